@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+namespace sigfis {
+
+// One SIGFIS file writer of the monthly run: who it is, what it writes, and the title shown in
+// the status list. The run calls them in exactly this order.
+struct WriterEntry {
+    const char* writer;  // GERA_...
+    const char* file;    // exact mixed-case file name
+    const char* title;   // status-list title (UTF-8); its leading number is the error log's SEQ
+};
+
+std::span<const WriterEntry> exportWriters();
+const WriterEntry* findWriter(QStringView fileName);   // case ignored
+int sequenceOfTitle(const char* title);                 // "15. CONTA CONTÁBIL" -> 15
+
+// The items of the file choice list, in the list's order. Items ending in "(VETADO)" have no
+// writer and can never be ticked.
+const QStringList& fileChoiceItems();
+bool isVetoedItem(const QString& item);
+
+} // namespace sigfis
