@@ -40,7 +40,10 @@ ParsedLine parseLine(QStringView line)
     return {LineKind::Key, key, text.mid(equals + 1).trimmed()};
 }
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Index of the first line that holds `key` inside a section named `section` (the file may repeat
 // a section; the first occurrence of the key wins), or -1.

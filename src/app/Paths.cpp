@@ -20,7 +20,26 @@ namespace {
 const QString kSection = QStringLiteral("VESK");
 
 enum class Kind {
-    D, B, DA, BA, BnA, RD, RB, BK, BKA, BKT, BKAD, BKAB, AP, TPD, TPB, DE, DI, RTM, EXE, Other
+    D,
+    B,
+    DA,
+    BA,
+    BnA,
+    RD,
+    RB,
+    BK,
+    BKA,
+    BKT,
+    BKAD,
+    BKAB,
+    AP,
+    TPD,
+    TPB,
+    DE,
+    DI,
+    RTM,
+    EXE,
+    Other
 };
 
 QString conversionError(const QString& text, const QString& what)
@@ -54,10 +73,10 @@ Kind classify(const QString& upper, int* yearsBack)
         }
     }
     static const std::pair<const char16_t*, Kind> exact[] = {
-        {u"RD", Kind::RD},     {u"RB", Kind::RB},     {u"BK", Kind::BK},   {u"BKA", Kind::BKA},
-        {u"BKT", Kind::BKT},   {u"BKAD", Kind::BKAD}, {u"BKAB", Kind::BKAB}, {u"AP", Kind::AP},
-        {u"TPD", Kind::TPD},   {u"TPB", Kind::TPB},   {u"DE", Kind::DE},   {u"DI", Kind::DI},
-        {u"RTM", Kind::RTM},   {u"EXE", Kind::EXE},
+        {u"RD", Kind::RD},   {u"RB", Kind::RB},     {u"BK", Kind::BK},     {u"BKA", Kind::BKA},
+        {u"BKT", Kind::BKT}, {u"BKAD", Kind::BKAD}, {u"BKAB", Kind::BKAB}, {u"AP", Kind::AP},
+        {u"TPD", Kind::TPD}, {u"TPB", Kind::TPB},   {u"DE", Kind::DE},     {u"DI", Kind::DI},
+        {u"RTM", Kind::RTM}, {u"EXE", Kind::EXE},
     };
     for (const auto& [name, kind] : exact) {
         if (upper == QStringView(name))
@@ -96,7 +115,8 @@ public:
         case Kind::BnA:
             return {onServer + QStringLiteral("ARQ") + yearBefore(yearsBack) + server_, {}};
         case Kind::RD:
-            return {withSeparator(productRoot(s_.diretorioRefbas), local_) + QStringLiteral("REFBAS") + local_,
+            return {withSeparator(productRoot(s_.diretorioRefbas), local_) +
+                        QStringLiteral("REFBAS") + local_,
                     {}};
         case Kind::RB: {
             // The server's REFBAS base: only a trailing "\" counts as already separated.
@@ -114,13 +134,15 @@ public:
             return created(W + subFolder(QStringLiteral("BCK"), local_));
         case Kind::BKAB:
             // The server's path is returned; the folder is made through the workstation's view.
-            return {C + subFolder(QStringLiteral("BCK"), server_), W + subFolder(QStringLiteral("BCK"), local_)};
+            return {C + subFolder(QStringLiteral("BCK"), server_),
+                    W + subFolder(QStringLiteral("BCK"), local_)};
         case Kind::AP:
             return {W, {}};
         case Kind::TPD:
             return created(W + subFolder(QStringLiteral("TEMP"), local_));
         case Kind::TPB:
-            return {C + subFolder(QStringLiteral("TEMP"), server_), W + subFolder(QStringLiteral("TEMP"), local_)};
+            return {C + subFolder(QStringLiteral("TEMP"), server_),
+                    W + subFolder(QStringLiteral("TEMP"), local_)};
         case Kind::DE:
             return created(W + subFolder(QStringLiteral("EXPORTA"), local_));
         case Kind::DI:
@@ -273,8 +295,8 @@ QString DEVOLVE_CAMINHO(const QString& tipo, const PathContext& context)
 
 QString defaultSettingsFile()
 {
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString folder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     const QDir dir(folder);
     const QString name = QStringLiteral("vesk.ini");
     if (dir.exists(name))

@@ -24,14 +24,14 @@ QString DEVOLVE_CAMINHO(const QString& tipo, const PathContext& context);
 
 // The keys of section "VESK" that the folder rules read, with their defaults applied.
 struct SuiteSettings {
-    QString ano;                  // "Ano"
-    QString servidor;             // "Servidor"; empty = local mode
-    QString servidorRefbas;       // "ServidorREFBAS"
-    QString soServidor;           // "SO_Servidor"
-    QString caminhoBaseDados;     // "Caminho_Base_Dados" (server's view)
-    QString diretorioServidor;    // "Diretorio_Servidor" (workstation's view)
-    QString caminhoBaseRefbas;    // "Caminho_Base_Dados_REFBAS"
-    QString diretorioRefbas;      // "Diretorio_Servidor_REFBAS"
+    QString ano;               // "Ano"
+    QString servidor;          // "Servidor"; empty = local mode
+    QString servidorRefbas;    // "ServidorREFBAS"
+    QString soServidor;        // "SO_Servidor"
+    QString caminhoBaseDados;  // "Caminho_Base_Dados" (server's view)
+    QString diretorioServidor; // "Diretorio_Servidor" (workstation's view)
+    QString caminhoBaseRefbas; // "Caminho_Base_Dados_REFBAS"
+    QString diretorioRefbas;   // "Diretorio_Servidor_REFBAS"
 
     static SuiteSettings fromIni(const IniFile& ini);
     static SuiteSettings load(const QString& settingsFile);

@@ -26,17 +26,23 @@ QString usageLine(const QCommandLineParser& parser, const QString& command)
 
 } // namespace
 
-void printOut(const QString& text) { write(stdout, text); }
-void printErr(const QString& text) { write(stderr, text); }
+void printOut(const QString& text)
+{
+    write(stdout, text);
+}
+void printErr(const QString& text)
+{
+    write(stderr, text);
+}
 
 int usageError(const QCommandLineParser& parser, const QString& command, const QString& message)
 {
-    printErr(QStringLiteral("sigfis %1: %2\n%3\n").arg(command, message, usageLine(parser, command)));
+    printErr(
+        QStringLiteral("sigfis %1: %2\n%3\n").arg(command, message, usageLine(parser, command)));
     return BadUsage;
 }
 
-int parseArguments(QCommandLineParser& parser, const QString& command,
-                   const QStringList& arguments)
+int parseArguments(QCommandLineParser& parser, const QString& command, const QStringList& arguments)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

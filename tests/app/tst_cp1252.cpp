@@ -12,7 +12,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << QByteArray("ARQ2011\\") << QStringLiteral("ARQ2011\\");
-        QTest::newRow("latin letters") << QByteArray("A\xE7\xE3o \xC9") << QStringLiteral(u"Ação É");
+        QTest::newRow("latin letters")
+            << QByteArray("A\xE7\xE3o \xC9") << QStringLiteral(u"Ação É");
         QTest::newRow("euro and quotes")
             << QByteArray("\x80 \x93x\x94 \x96") << QStringLiteral(u"€ “x” –");
         QTest::newRow("the other high letters")

@@ -39,52 +39,61 @@ private Q_SLOTS:
 
         const QByteArray vesk = "[VESK]\r\nAno=2011\r\nServidor= srv01 \r\n"
                                 "Caminho_Base_Dados=C:\\VESK_8\\\r\n";
-        QTest::newRow("exact case") << vesk << "VESK" << "Ano" << true << "2011";
-        QTest::newRow("section and key in any case") << vesk << "vesk" << "ANO" << true << "2011";
-        QTest::newRow("blanks around the value trimmed")
-            << vesk << "VESK" << "servidor" << true << "srv01";
-        QTest::newRow("backslashes as written")
-            << vesk << "VESK" << "Caminho_Base_Dados" << true << "C:\\VESK_8\\";
-        QTest::newRow("absent key") << vesk << "VESK" << "DLL" << false << "";
-        QTest::newRow("absent section") << vesk << "VODOD" << "Ano" << false << "";
-        QTest::newRow("LF line ends")
-            << QByteArray("[VESK]\nAno=2012\nServidor=x\n") << "VESK" << "Ano" << true << "2012";
+        QTest::newRow("exact case") << vesk << "VESK"
+                                    << "Ano" << true << "2011";
+        QTest::newRow("section and key in any case") << vesk << "vesk"
+                                                     << "ANO" << true << "2011";
+        QTest::newRow("blanks around the value trimmed") << vesk << "VESK"
+                                                         << "servidor" << true << "srv01";
+        QTest::newRow("backslashes as written") << vesk << "VESK"
+                                                << "Caminho_Base_Dados" << true << "C:\\VESK_8\\";
+        QTest::newRow("absent key") << vesk << "VESK"
+                                    << "DLL" << false << "";
+        QTest::newRow("absent section") << vesk << "VODOD"
+                                        << "Ano" << false << "";
+        QTest::newRow("LF line ends") << QByteArray("[VESK]\nAno=2012\nServidor=x\n") << "VESK"
+                                      << "Ano" << true << "2012";
         QTest::newRow("no line end after the last line")
-            << QByteArray("[VESK]\r\nAno=2013") << "VESK" << "ano" << true << "2013";
+            << QByteArray("[VESK]\r\nAno=2013") << "VESK"
+            << "ano" << true << "2013";
         QTest::newRow("inner blanks, '=' and ';' kept as written")
             << QByteArray("[VODOD]\r\nBLOCO_NOTAS = C:\\Arquivos de programas\\ed.exe a=b ;x \r\n")
-            << "VODOD" << "bloco_notas" << true << "C:\\Arquivos de programas\\ed.exe a=b ;x";
+            << "VODOD"
+            << "bloco_notas" << true << "C:\\Arquivos de programas\\ed.exe a=b ;x";
         QTest::newRow("blanks around key and section name")
-            << QByteArray("  [ VESK ]  \r\n   Ano   =  2014\r\n") << "VESK" << "Ano" << true
-            << "2014";
+            << QByteArray("  [ VESK ]  \r\n   Ano   =  2014\r\n") << "VESK"
+            << "Ano" << true << "2014";
         QTest::newRow("empty value is present") << QByteArray("[VESK]\r\nServidor=\r\n") << "VESK"
                                                 << "Servidor" << true << "";
         QTest::newRow("comment line is not a key")
             << QByteArray("[VESK]\r\n;Ano=1999\r\n  ; Servidor=x\r\nAno=2011\r\n") << "VESK"
             << "Ano" << true << "2011";
         QTest::newRow("commented key stays absent")
-            << QByteArray("[VESK]\r\n;Servidor=x\r\n") << "VESK" << "Servidor" << false << "";
+            << QByteArray("[VESK]\r\n;Servidor=x\r\n") << "VESK"
+            << "Servidor" << false << "";
         QTest::newRow("malformed lines ignored, section goes on")
             << QByteArray("[VESK]\r\ngarbage line\r\n=nokey\r\n[broken\r\nAno=2015\r\n") << "VESK"
             << "Ano" << true << "2015";
         QTest::newRow("duplicate key: first wins")
-            << QByteArray("[VESK]\r\nAno=2011\r\nANO=2012\r\n") << "VESK" << "Ano" << true
-            << "2011";
+            << QByteArray("[VESK]\r\nAno=2011\r\nANO=2012\r\n") << "VESK"
+            << "Ano" << true << "2011";
         QTest::newRow("repeated section: first occurrence of the key wins")
             << QByteArray("[VESK]\r\nX=1\r\n[OTHER]\r\nAno=1\r\n[vesk]\r\nAno=2016\r\n") << "VESK"
             << "Ano" << true << "2016";
         QTest::newRow("key of another section not seen")
-            << QByteArray("[OTHER]\r\nAno=2011\r\n[VESK]\r\nServidor=x\r\n") << "VESK" << "Ano"
-            << false << "";
+            << QByteArray("[OTHER]\r\nAno=2011\r\n[VESK]\r\nServidor=x\r\n") << "VESK"
+            << "Ano" << false << "";
         QTest::newRow("key before any section not seen")
-            << QByteArray("Ano=2011\r\n[VESK]\r\n") << "VESK" << "Ano" << false << "";
+            << QByteArray("Ano=2011\r\n[VESK]\r\n") << "VESK"
+            << "Ano" << false << "";
         QTest::newRow("code page 1252 bytes")
-            << QByteArray("[VESK]\r\nPasta=C:\\A\xE7\xF5\x65s \x80\r\n") << "VESK" << "Pasta"
-            << true << QStringLiteral(u"C:\\Ações €");
+            << QByteArray("[VESK]\r\nPasta=C:\\A\xE7\xF5\x65s \x80\r\n") << "VESK"
+            << "Pasta" << true << QStringLiteral(u"C:\\Ações €");
         QTest::newRow("UTF-8 with BOM")
-            << QByteArray("\xEF\xBB\xBF[VESK]\r\nPasta=A\xC3\xA7\xC3\xA3o\r\n") << "VESK" << "Pasta"
-            << true << QStringLiteral(u"Ação");
-        QTest::newRow("empty file") << QByteArray() << "VESK" << "Ano" << false << "";
+            << QByteArray("\xEF\xBB\xBF[VESK]\r\nPasta=A\xC3\xA7\xC3\xA3o\r\n") << "VESK"
+            << "Pasta" << true << QStringLiteral(u"Ação");
+        QTest::newRow("empty file") << QByteArray() << "VESK"
+                                    << "Ano" << false << "";
     }
     void lookup()
     {
@@ -119,25 +128,32 @@ private Q_SLOTS:
 
         // The file as the suite's tools leave it; LF on one line, a comment, a malformed line.
         QTest::newRow("existing key, other case: only its line changes")
-            << "vodod" << "bloco_notas" << QStringLiteral(u"C:\\Edição\\ed.exe")
+            << "vodod"
+            << "bloco_notas" << QStringLiteral(u"C:\\Edição\\ed.exe")
             << QByteArray("; vesk\r\n[VESK]\r\nAno=2011\r\nPasta=A\xE7\xE3o\r\n\r\n"
                           "[VODOD]\r\nBLOCO_NOTAS=C:\\Edi\xE7\xE3o\\ed.exe\r\nsolto\r\n"
                           "Outro = 1\r\n\r\n[FIM]\r\nx=y\r\n")
             << QStringLiteral(u"C:\\Edição\\ed.exe");
         QTest::newRow("new key goes after the section's last line")
-            << "VESK" << "DLL" << "gds32.dll"
+            << "VESK"
+            << "DLL"
+            << "gds32.dll"
             << QByteArray("; vesk\r\n[VESK]\r\nAno=2011\r\nPasta=A\xE7\xE3o\r\nDLL=gds32.dll\r\n"
                           "\r\n[VODOD]\r\nBLOCO_NOTAS=notepad.exe\r\nsolto\r\nOutro = 1\r\n\r\n"
                           "[FIM]\r\nx=y\r\n")
             << "gds32.dll";
         QTest::newRow("new section goes at the end")
-            << "TCERJ" << "Mes" << "03"
+            << "TCERJ"
+            << "Mes"
+            << "03"
             << QByteArray("; vesk\r\n[VESK]\r\nAno=2011\r\nPasta=A\xE7\xE3o\r\n\r\n"
                           "[VODOD]\r\nBLOCO_NOTAS=notepad.exe\r\nsolto\r\nOutro = 1\r\n\r\n"
                           "[FIM]\r\nx=y\r\n[TCERJ]\r\nMes=03\r\n")
             << "03";
         QTest::newRow("line breaks in a value cannot add lines")
-            << "FIM" << "x" << "a\r\n[VESK]\nAno=1"
+            << "FIM"
+            << "x"
+            << "a\r\n[VESK]\nAno=1"
             << QByteArray("; vesk\r\n[VESK]\r\nAno=2011\r\nPasta=A\xE7\xE3o\r\n\r\n"
                           "[VODOD]\r\nBLOCO_NOTAS=notepad.exe\r\nsolto\r\nOutro = 1\r\n\r\n"
                           "[FIM]\r\nx=a  [VESK] Ano=1\r\n")

@@ -19,8 +19,8 @@ void writeSettings(const QString& path, const QString& ini)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(cp1252::encode(QString(ini).replace(QStringLiteral("\n"),
-                                                           QStringLiteral("\r\n")))) >= 0);
+    QVERIFY(file.write(cp1252::encode(
+                QString(ini).replace(QStringLiteral("\n"), QStringLiteral("\r\n")))) >= 0);
 }
 
 // Server on Windows, workstation on Windows; the REFBAS keys are absent and take their defaults.
@@ -66,12 +66,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("root");
-        QTest::newRow("lower case") << "C:\\vesk_8\\Dados\\" << "C:\\VESK_8";
-        QTest::newRow("unix") << "/dados/VESK_8/" << "/dados/VESK_8";
-        QTest::newRow("first occurrence") << "/a/Vesk_8x/vesk_8/" << "/a/VESK_8";
-        QTest::newRow("ends with it") << "\\\\srv\\vesk_8" << "\\\\srv\\VESK_8";
-        QTest::newRow("absent: whole path") << "D:\\Suite\\" << "D:\\Suite\\";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lower case") << "C:\\vesk_8\\Dados\\"
+                                    << "C:\\VESK_8";
+        QTest::newRow("unix") << "/dados/VESK_8/"
+                              << "/dados/VESK_8";
+        QTest::newRow("first occurrence") << "/a/Vesk_8x/vesk_8/"
+                                          << "/a/VESK_8";
+        QTest::newRow("ends with it") << "\\\\srv\\vesk_8"
+                                      << "\\\\srv\\VESK_8";
+        QTest::newRow("absent: whole path") << "D:\\Suite\\"
+                                            << "D:\\Suite\\";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void productRoot()
     {
@@ -385,13 +391,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("DE") << "DE" << "ARQ2011/EXPORTA/";
-        QTest::newRow("DI") << "di" << "ARQ2011/IMPORTA/";
-        QTest::newRow("BKAD") << "BKAD" << "ARQ2011/BCK/";
-        QTest::newRow("BKAB") << "BKAB" << "ARQ2011/BCK/";
-        QTest::newRow("TPD") << "TPD" << "ARQ2011/TEMP/";
-        QTest::newRow("TPB") << "TPB" << "ARQ2011/TEMP/";
-        QTest::newRow("RTM") << "RTM" << "RTM/";
+        QTest::newRow("DE") << "DE"
+                            << "ARQ2011/EXPORTA/";
+        QTest::newRow("DI") << "di"
+                            << "ARQ2011/IMPORTA/";
+        QTest::newRow("BKAD") << "BKAD"
+                              << "ARQ2011/BCK/";
+        QTest::newRow("BKAB") << "BKAB"
+                              << "ARQ2011/BCK/";
+        QTest::newRow("TPD") << "TPD"
+                             << "ARQ2011/TEMP/";
+        QTest::newRow("TPB") << "TPB"
+                             << "ARQ2011/TEMP/";
+        QTest::newRow("RTM") << "RTM"
+                             << "RTM/";
     }
     void createsTheFolder()
     {
@@ -416,8 +429,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("failing");
-        QTest::newRow("year folder missing") << "DE" << "x/VESK_8/" << "x/VESK_8/ARQ2011/EXPORTA/";
-        QTest::newRow("base folder missing") << "RTM" << "y/VESK_8/" << "y/VESK_8/RTM/";
+        QTest::newRow("year folder missing") << "DE"
+                                             << "x/VESK_8/"
+                                             << "x/VESK_8/ARQ2011/EXPORTA/";
+        QTest::newRow("base folder missing") << "RTM"
+                                             << "y/VESK_8/"
+                                             << "y/VESK_8/RTM/";
     }
     void createsOneLevelOnly()
     {
@@ -426,8 +443,9 @@ private Q_SLOTS:
         QFETCH(QString, failing);
         QTemporaryDir dir;
         PathContext context{dir.filePath(QStringLiteral("vesk.ini")), u'/'};
-        writeSettings(context.settingsFile, QStringLiteral("[VESK]\nAno=2011\nCaminho_Base_Dados=") +
-                                                dir.filePath(base) + u'\n');
+        writeSettings(context.settingsFile,
+                      QStringLiteral("[VESK]\nAno=2011\nCaminho_Base_Dados=") + dir.filePath(base) +
+                          u'\n');
         try {
             const QString path = DEVOLVE_CAMINHO(kind, context);
             QFAIL(qPrintable(QStringLiteral("no error, got ") + path));
@@ -457,7 +475,8 @@ private Q_SLOTS:
                  QStringLiteral("/dados/VESK_8/ARQ2011/TEMP/"));
         QVERIFY(QFileInfo(share + QStringLiteral("ARQ2011/TEMP")).isDir());
         // Kinds without a folder to make leave the disk alone.
-        QCOMPARE(DEVOLVE_CAMINHO(QStringLiteral("DA"), context), share + QStringLiteral("ARQ2010/"));
+        QCOMPARE(DEVOLVE_CAMINHO(QStringLiteral("DA"), context),
+                 share + QStringLiteral("ARQ2010/"));
         QVERIFY(!QFileInfo::exists(share + QStringLiteral("ARQ2010")));
     }
 

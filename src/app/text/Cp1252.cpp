@@ -56,6 +56,9 @@ QByteArray encode(QStringView text, char replacement)
     return bytes;
 }
 
-bool canEncode(char32_t c) { return byteFor(c) >= 0; }
+bool canEncode(char32_t c)
+{
+    return byteFor(c) >= 0;
+}
 
 } // namespace sigfis::cp1252
