@@ -4,8 +4,10 @@
 #include "app/text/Cp1252.h"
 #include "app/text/TextHelpers.h"
 
-namespace sigfis {
-namespace {
+namespace sigfis
+{
+namespace
+{
 
 const char* kindName(FieldKind kind)
 {

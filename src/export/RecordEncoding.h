@@ -12,7 +12,8 @@
 // The fixed-width encoding shared by every SIGFIS file: what each field kind writes, how a
 // record is assembled, and its bytes on disk (code page 1252, CR LF).
 
-namespace sigfis {
+namespace sigfis
+{
 
 enum class FieldKind {
     Alpha,  // first n characters, padded with spaces on the right
@@ -37,7 +38,8 @@ using FieldValue = std::variant<std::monostate, QString, Decimal, QDate>;
 QString encodeField(FieldKind kind, int width, const FieldValue& value);
 
 // Concatenates encoded fields in layout order.
-class RecordBuilder {
+class RecordBuilder
+{
 public:
     RecordBuilder& add(FieldKind kind, int width, const FieldValue& value = {});
     const QString& text() const { return text_; }

@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-namespace sigfis {
+namespace sigfis
+{
 
 RecordFile::RecordFile(QString path, qsizetype chunkSize)
     : path_(std::move(path)), file_(path_), chunkSize_(std::max<qsizetype>(chunkSize, 1))

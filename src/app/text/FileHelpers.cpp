@@ -12,7 +12,8 @@
 #define SIGFIS_VERSION "0.0.0.0"
 #endif
 
-namespace sigfis {
+namespace sigfis
+{
 
 qint64 CONTA_LINHAS(const QString& path)
 {

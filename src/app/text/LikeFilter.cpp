@@ -2,8 +2,10 @@
 
 #include "app/text/TextHelpers.h"
 
-namespace sigfis {
-namespace {
+namespace sigfis
+{
+namespace
+{
 
 QString trimmedControls(const QString& s)
 {

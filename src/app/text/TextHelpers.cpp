@@ -4,8 +4,10 @@
 
 #include <array>
 
-namespace sigfis {
-namespace {
+namespace sigfis
+{
+namespace
+{
 
 constexpr QChar kSpace = QLatin1Char(' ');
 
@@ -19,8 +21,10 @@ struct AccentTable {
     std::array<char16_t, 64> plain{};
     AccentTable()
     {
-        const std::u16string_view accented = u"áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ";
-        const std::u16string_view letters = u"aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY";
+        const std::u16string_view accented =
+            u"áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ";
+        const std::u16string_view letters =
+            u"aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY";
         for (std::size_t i = 0; i < accented.size(); ++i)
             plain[accented[i] - 0xC0] = letters[i];
     }
@@ -345,8 +349,8 @@ QString CLASSE_CONTA(QStringView c)
     };
     if (startsWithAny({"311", "3121"}))
         return QStringLiteral("1");
-    if (startsWithAny({"1111", "1112", "153", "1411", "1412", "2211", "2212", "4111", "4112",
-                       "162"}))
+    if (startsWithAny(
+            {"1111", "1112", "153", "1411", "1412", "2211", "2212", "4111", "4112", "162"}))
         return QStringLiteral("3");
     if (startsWithAny({"121", "163", "151", "152"}))
         return QStringLiteral("2");
