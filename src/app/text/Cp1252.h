@@ -1,25 +1,31 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
-namespace sigfis::cp1252 {
+namespace sigfis
+{
 
-// Windows code page 1252, the suite's text encoding on disk. Our own table rather than
-// QStringConverter: Qt only knows this code page when it is built with ICU.
-//
-// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in the code page; like Windows, they
-// decode to the control character of the same number and encode back to the same byte, so any
-// byte sequence survives a decode/encode round trip.
+// Windows code page 1252, the code page of the SIGFIS files, of the settings files and of the
+// suite's databases with character set NONE. Written here so the bytes do not depend on the ICU
+// build of the machine.
+namespace cp1252
+{
+
+// Appends the bytes of `text` to `out`. Each UTF-16 code unit the code page cannot hold
+// becomes one '?', so a text keeps its length in characters (fixed-width records stay exact
+// even for characters outside the Basic Multilingual Plane).
+void appendEncoded(QByteArray& out, QStringView text);
+QByteArray encode(QStringView text);
+
+// Every byte decodes to one character; the five bytes the code page leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) decode to the control characters of the same value, as Windows
+// does, so that they survive a round trip.
 QString decode(QByteArrayView bytes);
-
-// A character outside the code page becomes `replacement` (one per character, also for a
-// character written as a surrogate pair).
-QByteArray encode(QStringView text, char replacement = '?');
 
 // Whether `c` has a byte of its own in the code page.
 bool canEncode(char32_t c);
 
-} // namespace sigfis::cp1252
+} // namespace cp1252
+} // namespace sigfis
