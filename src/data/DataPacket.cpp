@@ -185,16 +185,18 @@ void readMetadata(QXmlStreamReader& xml, Table& table, const QString& fileName)
 
 void readRows(QXmlStreamReader& xml, Table& table, const QString& fileName)
 {
-    QHash<QString, int> byName;
+    QHash<QString, int> byName; // exact names first; other spellings as fieldIndex reads them
     for (int i = 0; i < table.fieldCount(); ++i)
-        byName.insert(table.fields().at(i).name.toUpper(), i);
+        byName.insert(table.fields().at(i).name, i);
 
     while (xml.readNextStartElement()) {
         if (xml.name() == u"ROW") {
             Row row(table.fieldCount());
             const QXmlStreamAttributes attributes = xml.attributes();
             for (const QXmlStreamAttribute& attribute : attributes) {
-                const int field = byName.value(attribute.name().toString().toUpper(), -1);
+                const QString name = attribute.name().toString();
+                const int field = byName.value(name, -1) >= 0 ? byName.value(name)
+                                                              : table.fieldIndex(name);
                 if (field < 0)
                     continue; // row state and other attributes of the packet
                 try {

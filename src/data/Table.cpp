@@ -159,7 +159,7 @@ std::optional<int> Table::findKey(const QVariant& value) const
     } catch (const AppError&) {
         return std::nullopt; // a text that is no number cannot match an integer key
     }
-    if (fields_.at(field).type == FieldType::Text)
+    if (fields_.at(field).type == FieldType::Text && !key.isNull())
         key = value.toString(); // a key longer than the field matches nothing, not a cut key
     const auto it = std::lower_bound(view_.cbegin(), view_.cend(), key, [&](int row, const QVariant& k) {
         return lessThan(field, rows_.at(row).at(field), k);

@@ -90,6 +90,20 @@ private Q_SLOTS:
             QCOMPARE(table.text(*found, u"CONTA"), key);
     }
 
+    void absentValuesComeFirstAndCanBeFound()
+    {
+        Table table = chart();
+        table.append({QVariant(), QStringLiteral("sem conta")});
+        table.setOrder(QStringLiteral("CONTA"));
+        QCOMPARE(table.text(0, u"DESCRICAO"), QStringLiteral("sem conta"));
+        QCOMPARE(table.findKey(QVariant()).value_or(-1), 0);
+        QCOMPARE(table.locate(QStringLiteral("CONTA"), QVariant()).value_or(-1), 0);
+        // An empty text is a value, not an absent one.
+        QVERIFY(!table.findKey(QString()));
+        table.setFilter(QStringLiteral("CONTA LIKE '%'"));
+        QCOMPARE(table.recordCount(), 8);
+    }
+
     void findKeyNeedsAnOrder()
     {
         const Table table = chart();
