@@ -234,8 +234,22 @@ int Table::append(const QVariantList& values)
     for (int i = 0; i < fields_.size(); ++i)
         row.append(i < values.size() ? converted(i, values.at(i)) : QVariant());
     rows_.append(std::move(row));
-    rebuildView();
-    return int(view_.indexOf(int(rows_.size() - 1)));
+
+    // Placed directly rather than by rebuilding the view: the error log appends row by row.
+    const int index = int(rows_.size() - 1);
+    const Row& added = rows_.last();
+    if (!filter_.matches(added))
+        return -1;
+    auto at = view_.end(); // after equal keys, as the stable order puts the newest row
+    if (orderField_ >= 0) {
+        const int field = orderField_;
+        at = std::upper_bound(view_.begin(), view_.end(), index, [&](int a, int b) {
+            return lessThan(field, rows_.at(a).at(field), rows_.at(b).at(field));
+        });
+    }
+    const auto position = at - view_.begin();
+    view_.insert(position, index);
+    return int(position);
 }
 
 void Table::setValue(int position, QStringView fieldName, const QVariant& value)
@@ -247,13 +261,19 @@ void Table::setValue(int position, int field, const QVariant& value)
 {
     const QVariant v = converted(field, value);
     rows_[view_.at(position)][field] = v;
-    rebuildView();
+    if (field == orderField_ || !filter_.isEmpty())
+        rebuildView();
 }
 
 void Table::remove(int position)
 {
-    rows_.removeAt(view_.at(position));
-    rebuildView();
+    const int index = view_.at(position);
+    rows_.removeAt(index);
+    view_.removeAt(position);
+    for (int& row : view_) {
+        if (row > index)
+            --row;
+    }
 }
 
 void Table::clearRows()

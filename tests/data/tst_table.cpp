@@ -56,6 +56,13 @@ private Q_SLOTS:
         QCOMPARE(table.text(2, u"ANO"), QStringLiteral("2009"));
         QCOMPARE(table.text(3, u"ANO"), QStringLiteral("2010"));
 
+        // A row added later goes after the equal keys, where a fresh sort would put it.
+        QCOMPARE(table.append({QStringLiteral("11"), QStringLiteral("terceira")}), 4);
+        const QStringList appended = visible(table, u"DESCRICAO");
+        table.setOrder(QStringLiteral("CONTA"));
+        QCOMPARE(visible(table, u"DESCRICAO"), appended);
+        table.remove(4);
+
         // Integers order by value, not by their text.
         table.append({QStringLiteral("9"), QString(), QString(), 10});
         table.setOrder(QStringLiteral("EMPRESA"));
