@@ -10,9 +10,11 @@
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
-namespace sigfis {
+namespace sigfis
+{
 
-namespace {
+namespace
+{
 
 AppError badPacket(const QString& fileName, const QString& detail)
 {
@@ -137,8 +139,8 @@ Field fieldFromXml(const QXmlStreamAttributes& attributes)
         field.type = FieldType::Text; // width in bytes, two per character
         field.width = width / 2;
         field.packetType = type;
-    } else if (type == u"i4" || type == u"i2" || type == u"i8" || type == u"i1" ||
-               type == u"ui1" || type == u"ui2" || type == u"ui4") {
+    } else if (type == u"i4" || type == u"i2" || type == u"i8" || type == u"i1" || type == u"ui1" ||
+               type == u"ui2" || type == u"ui4") {
         field.type = FieldType::Integer;
         if (type != u"i4")
             field.packetType = type;
@@ -195,8 +197,8 @@ void readRows(QXmlStreamReader& xml, Table& table, const QString& fileName)
             const QXmlStreamAttributes attributes = xml.attributes();
             for (const QXmlStreamAttribute& attribute : attributes) {
                 const QString name = attribute.name().toString();
-                const int field = byName.value(name, -1) >= 0 ? byName.value(name)
-                                                              : table.fieldIndex(name);
+                const int field =
+                    byName.value(name, -1) >= 0 ? byName.value(name) : table.fieldIndex(name);
                 if (field < 0)
                     continue; // row state and other attributes of the packet
                 try {
@@ -219,7 +221,8 @@ constexpr char kMagic[] = "SIGFISDP";
 constexpr qsizetype kMagicSize = 8;
 constexpr quint16 kVersion = 1;
 
-class BinaryWriter {
+class BinaryWriter
+{
 public:
     void u8(quint8 v) { bytes_.append(char(v)); }
     void u16(quint16 v) { put(v); }
@@ -245,7 +248,8 @@ private:
     QByteArray bytes_;
 };
 
-class BinaryReader {
+class BinaryReader
+{
 public:
     BinaryReader(const QByteArray& bytes, const QString& fileName)
         : bytes_(bytes), fileName_(fileName)
@@ -371,9 +375,9 @@ QByteArray toXmlDataPacket(const Table& table)
                 xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(field.width * 2));
                 break;
             }
-            xml.writeAttribute(QStringLiteral("fieldtype"),
-                               field.packetType.isEmpty() ? QStringLiteral("string")
-                                                          : field.packetType);
+            xml.writeAttribute(QStringLiteral("fieldtype"), field.packetType.isEmpty()
+                                                                ? QStringLiteral("string")
+                                                                : field.packetType);
             if (field.width > 0)
                 xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(field.width));
             break;

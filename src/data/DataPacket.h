@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sigfis {
+namespace sigfis
+{
 
 // The two file forms of a Table.
 //

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace sigfis {
+namespace sigfis
+{
 
 enum class FieldType {
     Text,    // fixed-width text (width in characters; 0 = no limit)

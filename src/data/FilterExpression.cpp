@@ -2,20 +2,22 @@
 
 #include "app/AppError.h"
 
-namespace sigfis {
+namespace sigfis
+{
 
 struct FilterExpression::Node {
     enum class Kind { And, Equals, Prefix, Like };
     Kind kind = Kind::Equals;
     QList<std::shared_ptr<const Node>> parts; // And: every part must hold
     int field = -1;
-    bool upper = false;    // UPPER(field)
+    bool upper = false; // UPPER(field)
     FieldType type = FieldType::Text;
-    QString text;          // literal of a text comparison, prefix or pattern
-    qint64 number = 0;     // literal of an integer equality
+    QString text;      // literal of a text comparison, prefix or pattern
+    qint64 number = 0; // literal of an integer equality
 };
 
-namespace {
+namespace
+{
 
 struct Token {
     enum class Kind { Name, String, Number, Equals, Open, Close, End };
@@ -23,7 +25,8 @@ struct Token {
     QString text;
 };
 
-class Parser {
+class Parser
+{
 public:
     Parser(const QString& text, const Fields& fields) : text_(text), fields_(fields) {}
 
@@ -171,8 +174,8 @@ private:
         } else if (c.isLetter() || c == u'_') {
             current_.kind = Token::Kind::Name;
             const qsizetype start = pos_;
-            while (pos_ < text_.size() && (text_.at(pos_).isLetterOrNumber() ||
-                                           text_.at(pos_) == u'_'))
+            while (pos_ < text_.size() &&
+                   (text_.at(pos_).isLetterOrNumber() || text_.at(pos_) == u'_'))
                 ++pos_;
             current_.text = text_.mid(start, pos_ - start);
         } else {

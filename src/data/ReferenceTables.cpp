@@ -2,7 +2,8 @@
 
 #include <QFileInfo>
 
-namespace sigfis::reference {
+namespace sigfis::reference
+{
 
 QString filePath(const QString& refbasFolder, QLatin1String fileName)
 {

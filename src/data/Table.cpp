@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace sigfis {
+namespace sigfis
+{
 
 bool isValidFieldName(const QString& name)
 {
@@ -161,9 +162,10 @@ std::optional<int> Table::findKey(const QVariant& value) const
     }
     if (fields_.at(field).type == FieldType::Text && !key.isNull())
         key = value.toString(); // a key longer than the field matches nothing, not a cut key
-    const auto it = std::lower_bound(view_.cbegin(), view_.cend(), key, [&](int row, const QVariant& k) {
-        return lessThan(field, rows_.at(row).at(field), k);
-    });
+    const auto it =
+        std::lower_bound(view_.cbegin(), view_.cend(), key, [&](int row, const QVariant& k) {
+            return lessThan(field, rows_.at(row).at(field), k);
+        });
     if (it == view_.cend())
         return std::nullopt;
     const QVariant& found = rows_.at(*it).at(field);
@@ -300,7 +302,8 @@ void Table::load(const QString& path, const QStringList& requiredFields)
     *this = std::move(loaded);
 }
 
-namespace {
+namespace
+{
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

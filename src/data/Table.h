@@ -10,9 +10,8 @@
 
 #include <optional>
 
-namespace sigfis {
-
-
+namespace sigfis
+{
 
 // A table held whole in memory: named, typed fields and rows of values. A null QVariant is an
 // absent value; text and memo values are QString, integer values qint64.
@@ -22,7 +21,8 @@ namespace sigfis {
 // rows, order or filter rebuilds the view.
 //
 // Field names are matched without regard to case, values with regard to case and length.
-class Table {
+class Table
+{
 public:
     Table() = default;
     explicit Table(Fields fields);
@@ -30,7 +30,7 @@ public:
     // Fields.
     const Fields& fields() const { return fields_; }
     int fieldCount() const { return int(fields_.size()); }
-    int fieldIndex(QStringView name) const; // -1 when absent
+    int fieldIndex(QStringView name) const;   // -1 when absent
     int requireField(QStringView name) const; // throws AppError when absent
     void addField(const Field& field);        // existing rows get a null value
     // Throws AppError naming `fileName` for the first name in `names` the table lacks.

@@ -9,7 +9,8 @@
 
 using namespace sigfis;
 
-namespace {
+namespace
+{
 
 QString fixture(const char* name)
 {
@@ -38,8 +39,9 @@ Table awkwardTable()
                  {QStringLiteral("TITCO"), FieldType::Text, 120, {}},
                  {QStringLiteral("EMPRESA"), FieldType::Integer, 0, {}},
                  {QStringLiteral("NOTA"), FieldType::Memo, 0, {}}});
-    table.append({QStringLiteral("1.1.1"), QString::fromUtf8("Caixa & \"Bancos\" <Aplicações> 'já'"),
-                  0, QStringLiteral("linha 1\r\nlinha 2\tcoluna\rfim\n")});
+    table.append({QStringLiteral("1.1.1"),
+                  QString::fromUtf8("Caixa & \"Bancos\" <Aplicações> 'já'"), 0,
+                  QStringLiteral("linha 1\r\nlinha 2\tcoluna\rfim\n")});
     table.append({QStringLiteral("2"), QString(), -42, QVariant()});
     table.append({QStringLiteral(" 3 "), QString::fromUtf8("€ œ – “aspas” ©"), 1234567890123LL,
                   QString::fromUtf8("  espaços  ")});
@@ -69,7 +71,8 @@ const QString kXmlHead = QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Vers
 
 } // namespace
 
-class TestDataPacket : public QObject {
+class TestDataPacket : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void loadsPublishedForm()
@@ -122,11 +125,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 with byte order mark")
             << "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body + utf8 + tail << accents;
         QTest::newRow("declared ISO-8859-1")
-            << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body + latin1 + tail
-            << accents;
+            << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body + latin1 + tail << accents;
         QTest::newRow("declared windows-1252")
-            << "<?xml version='1.0' encoding='windows-1252'?>" + body + latin1 + "\x93\x94" +
-                   tail
+            << "<?xml version='1.0' encoding='windows-1252'?>" + body + latin1 + "\x93\x94" + tail
             << accents + QString::fromUtf8("“”");
         QTest::newRow("declared UTF-8 but 8-bit bytes")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body + latin1 + tail << accents;
@@ -179,8 +180,8 @@ private Q_SLOTS:
             "Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"BALCO\" fieldtype=\"string\" "
             "WIDTH=\"30\"/>"));
         QVERIFY(bytes.contains("<FIELD attrname=\"EMPRESA\" fieldtype=\"i4\"/>"));
-        QVERIFY(bytes.contains(
-            "<FIELD attrname=\"NOTA\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"));
+        QVERIFY(
+            bytes.contains("<FIELD attrname=\"NOTA\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"));
         QVERIFY(bytes.contains("NOTA=\"linha 1&#13;&#10;linha 2&#9;coluna&#13;fim&#10;\""));
         QVERIFY(bytes.contains("&amp; &quot;Bancos&quot; &lt;Aplica"));
         QVERIFY(bytes.contains(QString::fromUtf8("Aplicações").toUtf8()));
@@ -224,19 +225,19 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << QString::fromUtf8("arquivo vazio");
         QTest::newRow("not XML") << QByteArray("CONTA;DESCRICAO\n1;ATIVO\n")
                                  << QString::fromUtf8("XML malformado");
-        QTest::newRow("truncated XML") << good.left(good.size() / 2)
-                                       << QString::fromUtf8("XML malformado");
-        QTest::newRow("cut just before the end") << good.left(good.lastIndexOf("</DATAPACKET>"))
-                                                 << QString::fromUtf8("XML malformado");
-        QTest::newRow("trailing garbage") << good + "<DATAPACKET/>"
-                                          << QString::fromUtf8("XML malformado");
+        QTest::newRow("truncated XML")
+            << good.left(good.size() / 2) << QString::fromUtf8("XML malformado");
+        QTest::newRow("cut just before the end")
+            << good.left(good.lastIndexOf("</DATAPACKET>")) << QString::fromUtf8("XML malformado");
+        QTest::newRow("trailing garbage")
+            << good + "<DATAPACKET/>" << QString::fromUtf8("XML malformado");
         QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><TABELA/>")
                                     << QString::fromUtf8("DATAPACKET ausente");
         QTest::newRow("no METADATA")
             << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>")
             << QString::fromUtf8("ROWDATA antes de METADATA");
-        QTest::newRow("empty DATAPACKET") << QByteArray("<DATAPACKET Version=\"2.0\"/>")
-                                          << QString::fromUtf8("METADATA ausente");
+        QTest::newRow("empty DATAPACKET")
+            << QByteArray("<DATAPACKET Version=\"2.0\"/>") << QString::fromUtf8("METADATA ausente");
         QTest::newRow("integer that is not")
             << QByteArray(good).replace("NIVEL=\"3\"", "NIVEL=\"três\"")
             << QString::fromUtf8("não é um valor inteiro");
@@ -248,20 +249,18 @@ private Q_SLOTS:
         QTest::newRow("unknown encoding")
             << QByteArray(good).replace("version=\"1.0\"", "version=\"1.0\" encoding=\"x-none\"")
             << QString::fromUtf8("codificação");
-        QTest::newRow("binary cut short") << binary.left(binary.size() - 3)
-                                          << QString::fromUtf8("arquivo truncado");
-        QTest::newRow("binary header only") << binary.left(9)
-                                            << QString::fromUtf8("arquivo truncado");
-        QTest::newRow("binary with more") << binary + "x"
-                                          << QString::fromUtf8("dados além do fim");
+        QTest::newRow("binary cut short")
+            << binary.left(binary.size() - 3) << QString::fromUtf8("arquivo truncado");
+        QTest::newRow("binary header only")
+            << binary.left(9) << QString::fromUtf8("arquivo truncado");
+        QTest::newRow("binary with more") << binary + "x" << QString::fromUtf8("dados além do fim");
         QByteArray version = binary;
         version[8] = 9;
-        QTest::newRow("binary of another version") << version
-                                                   << QString::fromUtf8("versão 9");
+        QTest::newRow("binary of another version") << version << QString::fromUtf8("versão 9");
         QByteArray huge = binary;
         huge[17] = char(0x7F); // the first field name's length, now far past the end
-        QTest::newRow("binary length past the end") << huge
-                                                    << QString::fromUtf8("arquivo truncado");
+        QTest::newRow("binary length past the end")
+            << huge << QString::fromUtf8("arquivo truncado");
     }
     void refusesBadInput()
     {
@@ -300,9 +299,9 @@ private Q_SLOTS:
             table.load(path, {QStringLiteral("CONTA"), QStringLiteral("CODIGO")});
             QFAIL("a required field was not asked for");
         } catch (const AppError& error) {
-            QCOMPARE(error.message(),
-                     QStringLiteral(u"Campo \"CODIGO\" não encontrado no arquivo \"%1\".")
-                         .arg(path));
+            QCOMPARE(
+                error.message(),
+                QStringLiteral(u"Campo \"CODIGO\" não encontrado no arquivo \"%1\".").arg(path));
         }
         QCOMPARE(table.fieldCount(), 0);
     }
@@ -316,8 +315,8 @@ private Q_SLOTS:
         const QString receita = reference::ESP_RECEITA;
         const QString plano = reference::PLANO_CONTAS;
         QTest::newRow("all missing") << QStringList() << QStringLiteral("FONTE DE RECURSO");
-        QTest::newRow("only the chart missing")
-            << QStringList{fonte, despesa, receita} << QString::fromUtf8("ELENCO DE CONTA CONTÁBIL");
+        QTest::newRow("only the chart missing") << QStringList{fonte, despesa, receita}
+                                                << QString::fromUtf8("ELENCO DE CONTA CONTÁBIL");
         QTest::newRow("revenue and chart missing")
             << QStringList{fonte, despesa} << QString::fromUtf8("ESPECIFICAÇÃO DA RECEITA");
         QTest::newRow("only expense missing")

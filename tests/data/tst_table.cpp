@@ -6,7 +6,8 @@
 
 using namespace sigfis;
 
-namespace {
+namespace
+{
 
 // A small chart of accounts with the cases the lookups meet: prefixes that are and are not
 // prefixes (1, 11, 111 against 21), two years, mixed case, accents, a duplicate key.
@@ -41,14 +42,14 @@ QStringList visible(const Table& table, QStringView field = u"CONTA")
 
 } // namespace
 
-class TestTable : public QObject {
+class TestTable : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void orderIsStable()
     {
         Table table = chart();
-        QCOMPARE(visible(table),
-                 (QStringList{"21", "111", "3", "1", "11", "31", "11", "1 "}));
+        QCOMPARE(visible(table), (QStringList{"21", "111", "3", "1", "11", "31", "11", "1 "}));
         table.setOrder(QStringLiteral("conta"));
         QCOMPARE(table.order(), QStringLiteral("CONTA"));
         QCOMPARE(visible(table), (QStringList{"1", "1 ", "11", "11", "111", "21", "3", "31"}));
@@ -125,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(table.locate(QStringLiteral("CONTA"), QStringLiteral("1 ")).value_or(-1), 7);
         QVERIFY(!table.locate(QStringLiteral("CONTA"), QStringLiteral("01")));
         QVERIFY(!table.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ativo")));
-        QCOMPARE(table.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ATIVO")).value_or(-1), 3);
+        QCOMPARE(table.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ATIVO")).value_or(-1),
+                 3);
 
         // Two fields together, the second an integer given as text or number.
         const QStringList key{QStringLiteral("CONTA"), QStringLiteral("EMPRESA")};
@@ -156,10 +158,10 @@ private Q_SLOTS:
             << QString::fromUtf8("UPPER(DESCRICAO) LIKE '%VARIAÇÕES%'") << QStringList{"3"};
         QTest::newRow("plain like is case significant")
             << "DESCRICAO LIKE '%ATIVO%'" << QStringList{"1"};
-        QTest::newRow("like anchored at the start") << "DESCRICAO LIKE 'Ativo%'"
-                                                    << QStringList{"11", "11"};
-        QTest::newRow("like with one-character wildcard") << "CONTA LIKE '1_'"
-                                                          << QStringList{"1 ", "11", "11"};
+        QTest::newRow("like anchored at the start")
+            << "DESCRICAO LIKE 'Ativo%'" << QStringList{"11", "11"};
+        QTest::newRow("like with one-character wildcard")
+            << "CONTA LIKE '1_'" << QStringList{"1 ", "11", "11"};
         QTest::newRow("apostrophe written twice")
             << "DESCRICAO LIKE '%d''água%'" << QStringList{"11"};
         QTest::newRow("parts joined by AND")
@@ -236,8 +238,9 @@ private Q_SLOTS:
         QCOMPARE(table.recordCount(), 5);
 
         // A new row takes its place in the order; one the filter hides has no position.
-        QCOMPARE(table.append({QStringLiteral("10"), QStringLiteral("novo"), QStringLiteral("2008"), 0}),
-                 2);
+        QCOMPARE(
+            table.append({QStringLiteral("10"), QStringLiteral("novo"), QStringLiteral("2008"), 0}),
+            2);
         QCOMPARE(table.append({QStringLiteral("5")}), -1);
         QCOMPARE(table.recordCount(), 6);
         QCOMPARE(table.rowCount(), 10);
@@ -277,8 +280,10 @@ private Q_SLOTS:
     void fieldNames()
     {
         Table table = chart();
-        QVERIFY_THROWS_EXCEPTION(AppError, table.addField({QStringLiteral("conta"), FieldType::Text, 0, {}}));
-        QVERIFY_THROWS_EXCEPTION(AppError, table.addField({QStringLiteral("DUAS PALAVRAS"), FieldType::Text, 0, {}}));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 table.addField({QStringLiteral("conta"), FieldType::Text, 0, {}}));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, table.addField({QStringLiteral("DUAS PALAVRAS"), FieldType::Text, 0, {}}));
         QVERIFY_THROWS_EXCEPTION(AppError, table.addField({QString(), FieldType::Text, 0, {}}));
         table.addField({QStringLiteral("SEQ_TCE"), FieldType::Text, 10, {}});
         QCOMPARE(table.fieldIndex(u"seq_tce"), 4);
@@ -288,9 +293,8 @@ private Q_SLOTS:
                                 QStringLiteral("/r/PLANO_CONTAS_RJ.XML"));
             QFAIL("missing field not reported");
         } catch (const AppError& error) {
-            QCOMPARE(error.message(),
-                     QString::fromUtf8("Campo \"TIPO\" não encontrado no arquivo "
-                                       "\"/r/PLANO_CONTAS_RJ.XML\"."));
+            QCOMPARE(error.message(), QString::fromUtf8("Campo \"TIPO\" não encontrado no arquivo "
+                                                        "\"/r/PLANO_CONTAS_RJ.XML\"."));
         }
     }
 };

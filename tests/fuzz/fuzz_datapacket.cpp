@@ -12,7 +12,8 @@
 
 using namespace sigfis;
 
-namespace {
+namespace
+{
 
 void expectSame(const Table& a, const Table& b, const char* what)
 {
