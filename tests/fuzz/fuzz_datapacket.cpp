@@ -78,8 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Table table = sample();
         table.setOrder(QStringLiteral("CONTA"));
         table.setFilter(QString::fromUtf8(bytes));
-        for (int i = 0; i < table.recordCount(); ++i)
-            (void)table.text(i, u"CONTA");
+        // Rows added and removed under a filter sit where a fresh ordering puts them.
+        table.append({QStringLiteral("11"), QStringLiteral("ATIVO"), 2});
+        table.append({QStringLiteral("1"), QVariant(), 0});
+        if (table.recordCount() > 0)
+            table.remove(0);
+        Table fresh = table;
+        fresh.setOrder(QStringLiteral("CONTA"));
+        for (int i = 0; i < table.recordCount(); ++i) {
+            if (fresh.recordCount() != table.recordCount() ||
+                fresh.record(i) != table.record(i)) {
+                std::fprintf(stderr, "the view differs from a fresh ordering\n");
+                std::abort();
+            }
+        }
     } catch (const AppError&) {
     }
     return 0;
