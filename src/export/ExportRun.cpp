@@ -1,0 +1,246 @@
+#include "export/ExportRun.h"
+
+#include "app/AppError.h"
+#include "app/db/Connection.h"
+#include "data/ReferenceTables.h"
+#include "export/ExportWriters.h"
+#include "export/RecordFile.h"
+#include "export/layouts/Layouts.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace sigfis {
+namespace {
+
+// How often the per-file progress is reported (rows); the bar need not move on every row.
+constexpr qint64 kProgressStep = 2048;
+
+UserMessage attention(UserMessage::Icon icon, const QString& text)
+{
+    UserMessage m;
+    m.title = QStringLiteral(u"Atenção");
+    m.icon = icon;
+    m.text = text;
+    return m;
+}
+
+} // namespace
+
+QString sizeText(qint64 bytes)
+{
+    // Hundredths of a KiB, rounded half up, then written without trailing zeros.
+    const qint64 hundredths = (bytes * 200 + 1024) / 2048;
+    QString text = QString::number(hundredths / 100);
+    const qint64 fraction = hundredths % 100;
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+        if (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char(',') + decimals;
+    }
+    return text + QStringLiteral(" Kb");
+}
+
+ExportRun::ExportRun(Connection& connection, ExportObserver& observer)
+    : connection_(connection), observer_(observer)
+{
+}
+
+std::vector<Layout> ExportRun::layouts()
+{
+    return allLayouts();
+}
+
+bool ExportRun::letEventsThrough()
+{
+    observer_.processEvents();
+    return Parar_;
+}
+
+RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings& settings)
+{
+    outcome_ = RunOutcome{};
+
+    // The form's checks, in the form's order; nothing is written or reset when one fails.
+    if (auto problem = checkParameters(parameters)) {
+        outcome_.parameterProblem = problem;
+        outcome_.finalMessage = problem->message;
+        return outcome_;
+    }
+    try {
+        values_.period = periodOf(parameters.monthItem, settings.Mexer);
+    } catch (const AppError& error) {
+        outcome_.refusal = attention(UserMessage::Icon::Information, error.message());
+        outcome_.finalMessage = *outcome_.refusal;
+        return outcome_;
+    }
+    if (auto missing = reference::missingPublishedTable(settings.refbasFolder)) {
+        outcome_.refusal = missing;
+        outcome_.finalMessage = *missing;
+        return outcome_;
+    }
+
+    values_.parameters = parameters;
+    values_.Mexer = settings.Mexer;
+    values_.refbasFolder = settings.refbasFolder;
+    values_.CodUnidade = parameters.managingUnit;
+    values_.PastaSaida = parameters.outputFolder;
+    if (!values_.PastaSaida.endsWith(QLatin1Char('/')) && !values_.PastaSaida.endsWith(QDir::separator()))
+        values_.PastaSaida += QDir::separator();
+
+    sql_.clear();
+    Parar_ = false;
+    done_ = 0;
+    const auto writers = exportWriters();
+    total_ = int(writers.size());
+    const std::vector<Layout> available = layouts();
+
+    try {
+        log_.reset(settings.errorLogPath);
+        observer_.titleChanged(QString());
+        observer_.overallProgress(0, total_);
+        outcome_.result = RunOutcome::Result::Finished;
+        for (const WriterEntry& entry : writers) {
+            const Layout* layout = nullptr;
+            for (const Layout& candidate : available) {
+                if (qstrcmp(candidate.writer, entry.writer) == 0)
+                    layout = &candidate;
+            }
+            runWriter(entry, layout);
+        }
+    } catch (const AppError& error) {
+        // A database or file error ends the run here; finished files stay as they are.
+        outcome_.result = RunOutcome::Result::Failed;
+        outcome_.HouveErro = !log_.isEmpty();
+        outcome_.finalMessage.title = QStringLiteral("Erro");
+        outcome_.finalMessage.icon = UserMessage::Icon::Error;
+        outcome_.finalMessage.text = error.message();
+        return outcome_;
+    }
+
+    outcome_.HouveErro = !log_.isEmpty();
+    outcome_.cancelled = Parar_;
+    if (outcome_.HouveErro) {
+        outcome_.finalMessage = attention(
+            UserMessage::Icon::Warning,
+            QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    } else {
+        outcome_.finalMessage = attention(UserMessage::Icon::Information,
+                                          QStringLiteral(u"Operação Concluida com Sucesso!\r\r"
+                                                         u"Arquivos Gerados em: ") +
+                                              parameters.outputFolder);
+    }
+    observer_.overallProgress(total_, total_);
+    return outcome_;
+}
+
+bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, RecordFile* file,
+                                WriterState* state)
+{
+    if (Parar_ || !values_.parameters.isTicked(row.file))
+        return false;
+
+    if (CONDICAO == QLatin1String("0")) {
+        row.state = FileState::Filling;
+        observer_.fileStarted(row);
+        letEventsThrough();
+        if (file) {
+            file->create();   // CRIA_ARQUIVO
+            state->StatusArquivo = QStringLiteral("1");
+            state->FiltroDestino.clear();
+        }
+        return true;
+    }
+
+    if (CONDICAO == QLatin1String("3")) {
+        row.state = FileState::NoData;
+    } else if (CONDICAO == QLatin1String("4")) {
+        row.state = FileState::NotGenerated;
+    } else {
+        row.state = CONDICAO == QLatin1String("2") ? FileState::GeneratedWithErrors
+                                                   : FileState::Generated;
+        row.hasFinalValues = true;
+        row.records = file->recordCount();
+        row.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        row.size = sizeText(file->size());
+        row.note = CONDICAO == QLatin1String("2") ? QStringLiteral("COM ERROS!") : QString();
+        ++outcome_.filesGenerated;
+    }
+    ++done_;
+    observer_.fileFinished(row);
+    observer_.overallProgress(done_, total_);
+    if (letEventsThrough()) {
+        observer_.message(attention(UserMessage::Icon::Information,
+                                    QStringLiteral(u"Operação Cancelada!!")));
+        return false;
+    }
+    return true;
+}
+
+void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
+{
+    if (layout && layout->runs && !layout->runs(values_))
+        return;
+
+    FileStatusRow row;
+    row.file = QString::fromLatin1(entry.file);
+    row.title = QString::fromUtf8(entry.title);
+    observer_.titleChanged(row.title);
+
+    if (!layout) {
+        // A file this version cannot write yet: said plainly, and no file is left behind.
+        row.detail = QStringLiteral(u"Layout ainda não disponível nesta versão");
+        if (ESCREVE_ESTATUS(QStringLiteral("0"), row, nullptr, nullptr)) {
+            ++outcome_.filesNotAvailable;
+            ESCREVE_ESTATUS(QStringLiteral("4"), row, nullptr, nullptr);
+        }
+        return;
+    }
+
+    RecordFile file(values_.PastaSaida + row.file);
+    WriterState state(entry, log_, connection_);
+    state.onLogged = [this](const ErrorEntry& e) { observer_.errorLogged(e); };
+    if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))
+        return;
+
+    const SqlText sql = layout->statement(values_, state);
+    // ABRE_CONSULTA: the statement goes to the "SQL dos Arquivos" page first.
+    const QString logged = QStringLiteral(" \n--############ ") + row.file.toUpper() +
+                           QStringLiteral(" (") + row.title +
+                           QStringLiteral(") ############\n \n") + sql.display() + QLatin1Char('\n');
+    sql_ += logged;
+    observer_.sqlLogged(logged);
+
+    Cursor cursor = connection_.query(sql.text(), sql.params());
+    if (!cursor.next()) {
+        file.closeAndDeleteIfEmpty();   // SEM_DADOS
+        state.StatusArquivo = QStringLiteral("3");
+    } else {
+        if (layout->prepare)
+            layout->prepare(values_, state);
+        QString record;
+        record.reserve(layout->recordLength + 16);
+        qint64 rows = 0;
+        do {
+            const RowContext context(cursor, values_, state);
+            if (layout->beforeRow)
+                layout->beforeRow(context);
+            record.clear();
+            for (const LayoutField& field : layout->fields) {
+                const FieldValue value = field.value ? field.value(context) : FieldValue{};
+                record += encodeField(field.kind, field.width, value);
+            }
+            file.append(record);
+            if (layout->afterRow)
+                layout->afterRow(context);
+            if (++rows % kProgressStep == 0)
+                observer_.fileProgress(rows);
+        } while (cursor.next());
+        observer_.fileProgress(rows);
+        file.close();
+    }
+    ESCREVE_ESTATUS(state.StatusArquivo, row, &file, &state);
+}
+
+} // namespace sigfis

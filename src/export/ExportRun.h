@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/UserMessage.h"
+#include "export/ErrorLog.h"
+#include "export/ExportParameters.h"
+#include "export/Layout.h"
+
+#include <QString>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+namespace sigfis {
+
+class Connection;
+struct WriterEntry;
+
+// The values every writer reads during a run.
+struct RunValues {
+    ExportParameters parameters;
+    Period period;
+    QString Mexer;        // fiscal year of the installation record
+    QString PastaSaida;   // output folder, ends with a separator
+    QString CodUnidade;   // managing unit
+    QString refbasFolder; // where the court's reference tables are
+
+    // The entity code, checked to be a whole number before the run starts.
+    const QString& entity() const { return parameters.entity; }
+    // Characters 8 to 11 and 5 to 6 of SDtFim.
+    QString year() const { return period.SDtFim.mid(7, 4); }
+    QString month() const { return period.SDtFim.mid(4, 2); }
+};
+
+// The state icons of the status list.
+enum class FileState { Filling = 0, Generated = 1, GeneratedWithErrors = 2, NoData = 3, NotGenerated = 4 };
+
+// One row of the status list.
+struct FileStatusRow {
+    QString file;
+    QString title;
+    FileState state = FileState::Filling;
+    bool hasFinalValues = false;   // records, date, size and note filled in
+    qint64 records = 0;
+    QString date;                  // dd/mm/yyyy
+    QString size;                  // "1,5 Kb"
+    QString note;                  // "COM ERROS!" or empty
+    QString detail;                // why a file was not generated
+};
+
+// What the run tells whoever shows it (the export form, the command line, a test).
+class ExportObserver {
+public:
+    virtual ~ExportObserver() = default;
+    virtual void titleChanged(const QString& /*title*/) {}
+    virtual void fileStarted(const FileStatusRow& /*row*/) {}
+    virtual void fileFinished(const FileStatusRow& /*row*/) {}
+    virtual void fileProgress(qint64 /*rowsWritten*/) {}
+    virtual void overallProgress(int /*done*/, int /*total*/) {}
+    virtual void errorLogged(const ErrorEntry& /*entry*/) {}
+    virtual void sqlLogged(const QString& /*lines*/) {}
+    // The points where the window lets pending events through: a click on "Cancelar" takes
+    // effect only here.
+    virtual void processEvents() {}
+    virtual void message(const UserMessage& /*message*/) {}
+};
+
+// Where the run finds what it needs besides the form's parameters.
+struct RunSettings {
+    QString Mexer;          // from the installation record
+    QString refbasFolder;   // folder of kind "RD"
+    QString errorLogPath;   // LOG_ERROS.XML
+};
+
+struct RunOutcome {
+    enum class Result { Refused, Finished, Failed };
+    Result result = Result::Refused;
+    std::optional<ParameterProblem> parameterProblem;   // a form check failed
+    std::optional<UserMessage> refusal;                 // a reference table is missing
+    UserMessage finalMessage;                           // success, errors logged, or the failure
+    bool HouveErro = false;
+    bool cancelled = false;
+    int filesGenerated = 0;
+    int filesNotAvailable = 0;
+};
+
+// The monthly run: the checks, the reset of the error log, the writers in their order, the
+// final message. One engine for the export form and the command line.
+class ExportRun {
+public:
+    ExportRun(Connection& connection, ExportObserver& observer);
+
+    RunOutcome run(const ExportParameters& parameters, const RunSettings& settings);
+
+    // "Cancelar": takes effect at the next point where the run lets events through.
+    void cancel() { Parar_ = true; }
+    bool isCancelled() const { return Parar_; }
+
+    const ErrorLog& log() const { return log_; }
+    const QString& sqlText() const { return sql_; }
+    const RunValues& values() const { return values_; }
+
+    // The writers that exist, by GERA_ name; the others are reported as not yet available.
+    static std::vector<Layout> layouts();
+
+private:
+    void runWriter(const WriterEntry& entry, const Layout* layout);
+    bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
+                         WriterState* state);
+    bool letEventsThrough();
+
+    Connection& connection_;
+    ExportObserver& observer_;
+    ErrorLog log_;
+    RunValues values_;
+    QString sql_;
+    std::atomic<bool> Parar_{false};
+    int done_ = 0;
+    int total_ = 0;
+    RunOutcome outcome_;
+};
+
+// "1,5 Kb": the size in KiB, two decimals at most, comma as decimal separator.
+QString sizeText(qint64 bytes);
+
+} // namespace sigfis

@@ -1,0 +1,79 @@
+#include "export/Layout.h"
+
+#include "app/db/Statement.h"
+#include "export/ErrorLog.h"
+#include "export/ExportWriters.h"
+
+namespace sigfis {
+
+int ColumnRef::index(const Cursor& cursor)
+{
+    if (resolvedFor_ != &cursor) {
+        index_ = cursor.column(name_);
+        resolvedFor_ = &cursor;
+    }
+    return index_;
+}
+
+QString RowContext::text(ColumnRef& column) const
+{
+    return cursor_.text(column.index(cursor_));
+}
+
+Decimal RowContext::decimal(ColumnRef& column) const
+{
+    return cursor_.decimal(column.index(cursor_));
+}
+
+QDate RowContext::date(ColumnRef& column) const
+{
+    return cursor_.date(column.index(cursor_));
+}
+
+bool RowContext::isNull(ColumnRef& column) const
+{
+    return cursor_.isNull(column.index(cursor_));
+}
+
+LayoutField f(int width, FieldKind kind, Column source, const char* label)
+{
+    ValueFunction read;
+    switch (kind) {
+    case FieldKind::Amount:
+        read = [source](const RowContext& row) -> FieldValue { return row.decimal(*source); };
+        break;
+    case FieldKind::Date:
+        read = [source](const RowContext& row) -> FieldValue { return row.date(*source); };
+        break;
+    default:
+        read = [source](const RowContext& row) -> FieldValue { return row.text(*source); };
+        break;
+    }
+    return LayoutField{width, kind, std::move(read), label};
+}
+
+LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label)
+{
+    return LayoutField{width, kind, std::move(value), label};
+}
+
+LayoutField constant(int width, FieldKind kind, const QString& literal, const char* label)
+{
+    return LayoutField{width, kind, [literal](const RowContext&) -> FieldValue { return literal; },
+                       label};
+}
+
+LayoutField blank(int width, const char* label)
+{
+    return LayoutField{width, FieldKind::Blank, {}, label};
+}
+
+void WriterState::fail(const QString& TIPO, const QString& ID, const QString& ERRO,
+                       const QString& SOLUCAO)
+{
+    StatusArquivo = QStringLiteral("2");
+    if (log_.ESCREVE_ERRO(sequenceOfTitle(entry_.title), TIPO, ID, ERRO, SOLUCAO) && onLogged)
+        onLogged(log_.entries().back());
+}
+
+} // namespace sigfis

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "export/RecordEncoding.h"
+#include "export/SqlText.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sigfis {
+
+class Connection;
+class Cursor;
+class ErrorLog;
+struct RunValues;
+struct WriterEntry;
+
+// What a layout's functions see of the row being written: the current row of its query, the
+// run's values, and the writer's own state (status, error log).
+class RowContext {
+public:
+    RowContext(const Cursor& cursor, const RunValues& run, class WriterState& writer)
+        : cursor_(cursor), run_(run), writer_(writer) {}
+
+    const Cursor& cursor() const { return cursor_; }
+    const RunValues& run() const { return run_; }
+    WriterState& writer() const { return writer_; }
+
+    // Column values of the current row. Names are resolved once per query, not per row.
+    QString text(class ColumnRef& column) const;
+    Decimal decimal(ColumnRef& column) const;
+    QDate date(ColumnRef& column) const;
+    bool isNull(ColumnRef& column) const;
+
+private:
+    const Cursor& cursor_;
+    const RunValues& run_;
+    WriterState& writer_;
+};
+
+// A column of the writer's query by name; the index is looked up the first time it is read
+// from a given cursor.
+class ColumnRef {
+public:
+    explicit ColumnRef(QString name) : name_(std::move(name)) {}
+    int index(const Cursor& cursor);
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+    const Cursor* resolvedFor_ = nullptr;
+    int index_ = -1;
+};
+using Column = std::shared_ptr<ColumnRef>;
+inline Column column(const char* name) { return std::make_shared<ColumnRef>(QString::fromLatin1(name)); }
+
+using ValueFunction = std::function<FieldValue(const RowContext&)>;
+
+// One field of a record: width, kind and where its value comes from.
+struct LayoutField {
+    int width = 0;
+    FieldKind kind = FieldKind::Blank;
+    ValueFunction value;   // empty for Blank
+    const char* label = "";
+};
+
+// Field builders, so a layout reads like its table: f(4, Num, col("UNIDADE"), "Budget unit").
+// A column is read as the kind needs it: an amount as a decimal, a date as a date, else text.
+LayoutField f(int width, FieldKind kind, Column source, const char* label = "");
+LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label = "");
+LayoutField constant(int width, FieldKind kind, const QString& literal, const char* label = "");
+LayoutField blank(int width, const char* label = "");
+
+// What the writer frame keeps for the file being written.
+class WriterState {
+public:
+    WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection)
+        : entry_(entry), log_(log), connection_(connection) {}
+
+    const WriterEntry& entry() const { return entry_; }
+    Connection& connection() const { return connection_; }
+    ErrorLog& log() const { return log_; }
+
+    QString StatusArquivo = QStringLiteral("1");
+    QString FiltroDestino;
+    std::function<void(const struct ErrorEntry&)> onLogged;
+
+    // Logs an entry with the writer's SEQ and sets the file's status to "2" (what every check of
+    // the layouts does on failure).
+    void fail(const QString& TIPO, const QString& ID, const QString& ERRO, const QString& SOLUCAO);
+
+private:
+    const WriterEntry& entry_;
+    ErrorLog& log_;
+    Connection& connection_;
+};
+
+// The description of one SIGFIS file. The writer frame runs it: statement, then for each row
+// `beforeRow`, the fields in order, `afterRow` (checks), and nothing else.
+struct Layout {
+    const char* writer = "";   // GERA_..., names the file, title and SEQ
+    int recordLength = 0;      // the sum of the widths, stated so a self-check can hold it
+    std::function<SqlText(const RunValues&, WriterState&)> statement;
+    std::vector<LayoutField> fields;
+    // Runs once the query has returned rows (load reference tables or lookups).
+    std::function<void(const RunValues&, WriterState&)> prepare;
+    std::function<void(const RowContext&)> beforeRow;
+    std::function<void(const RowContext&)> afterRow;
+    // A writer that does nothing at all in some runs (returns false to skip it entirely).
+    std::function<bool(const RunValues&)> runs;
+};
+
+using LayoutFactory = std::function<Layout()>;
+
+} // namespace sigfis

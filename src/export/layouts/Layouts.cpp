@@ -1,0 +1,15 @@
+#include "export/layouts/Layouts.h"
+
+namespace sigfis {
+
+std::vector<Layout> allLayouts()
+{
+    std::vector<Layout> all;
+    for (auto family : {budgetStructureLayouts, classificationLayouts}) {
+        for (Layout& layout : family())
+            all.push_back(std::move(layout));
+    }
+    return all;
+}
+
+} // namespace sigfis
