@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ public:
 
     // A missing or unreadable file gives an empty IniFile (every key absent), never an error.
     static IniFile load(const QString& path);
+    // The same from the file's bytes: code page 1252, or UTF-8 when they start with a UTF-8 BOM;
+    // CR LF or LF line ends.
+    static IniFile fromBytes(const QByteArray& bytes);
 
     bool contains(QStringView section, QStringView key) const;
     // The value as written after the first '=', with surrounding blanks trimmed; `fallback` when
@@ -25,6 +29,8 @@ public:
 
     // Writes the file in code page 1252 with CR LF line ends. Throws AppError on failure.
     void save(const QString& path) const;
+    // The bytes `save` writes.
+    QByteArray toBytes() const;
 
 private:
     QStringList lines_;

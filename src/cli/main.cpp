@@ -1,10 +1,63 @@
+#include "CommandLine.h"
+#include "Commands.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+
+#include <iterator>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+// One row per command; each command lives in its own source file and is declared in
+// Commands.h. Still to come here: "export", "sequence", "check-units".
+constexpr Command kCommands[] = {
+    {"paths", "the folders of the suite for the given kinds", sigfis::cli::runPaths},
+};
+
+QString overview()
+{
+    QString text = QStringLiteral("Usage: sigfis <command> [options]\n"
+                                  "       sigfis <command> --help\n\nCommands:\n");
+    for (const Command& command : kCommands) {
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(command.name), -12)
+                    .arg(QString::fromLatin1(command.summary));
+    }
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream err(stderr);
-    err << "usage: sigfis <export|sequence|check-units|paths> --help\n";
-    return 2;
+    QCoreApplication::setApplicationName(QStringLiteral("sigfis"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SIGFIS_VERSION));
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        sigfis::cli::printErr(overview());
+        return sigfis::cli::BadUsage;
+    }
+    const QString name = arguments.takeFirst();
+    if (name == u"--help" || name == u"-h" || name == u"help") {
+        sigfis::cli::printOut(overview());
+        return sigfis::cli::Success;
+    }
+    if (name == u"--version") {
+        sigfis::cli::printOut(QStringLiteral("sigfis " SIGFIS_VERSION "\n"));
+        return sigfis::cli::Success;
+    }
+    for (const Command& command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return command.run(arguments);
+    }
+    sigfis::cli::printErr(QStringLiteral("sigfis: unknown command \"%1\"\n\n").arg(name) +
+                          overview());
+    return sigfis::cli::BadUsage;
 }

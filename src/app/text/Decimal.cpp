@@ -5,18 +5,21 @@
 namespace sigfis {
 namespace {
 
-__int128 pow10(int n)
+// GCC and Clang both have a 128-bit integer; __extension__ keeps -Wpedantic quiet about it.
+__extension__ typedef __int128 Int128;
+
+Int128 pow10(int n)
 {
-    __int128 r = 1;
+    Int128 r = 1;
     for (int i = 0; i < n; ++i)
         r *= 10;
     return r;
 }
 
 // Brings a value to a common scale (only ever scales up, so it is exact).
-__int128 atScale(const Decimal& d, int scale)
+Int128 atScale(const Decimal& d, int scale)
 {
-    return static_cast<__int128>(d.unscaled()) * pow10(scale - d.scale());
+    return static_cast<Int128>(d.unscaled()) * pow10(scale - d.scale());
 }
 
 } // namespace
@@ -31,7 +34,7 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (text.isEmpty())
         return std::nullopt;
-    __int128 value = 0;
+    Int128 value = 0;
     int scale = 0;
     bool seenSeparator = false;
     int digits = 0;
@@ -65,9 +68,9 @@ qint64 Decimal::roundedTo(int places) const
 {
     if (places >= scale_)
         return static_cast<qint64>(atScale(*this, places));
-    const __int128 divisor = pow10(scale_ - places);
-    const __int128 magnitude = unscaled_ < 0 ? -static_cast<__int128>(unscaled_) : unscaled_;
-    __int128 q = magnitude / divisor;
+    const Int128 divisor = pow10(scale_ - places);
+    const Int128 magnitude = unscaled_ < 0 ? -static_cast<Int128>(unscaled_) : unscaled_;
+    Int128 q = magnitude / divisor;
     if ((magnitude % divisor) * 2 >= divisor)
         ++q;
     return static_cast<qint64>(unscaled_ < 0 ? -q : q);
@@ -105,8 +108,8 @@ Decimal Decimal::operator-(const Decimal& other) const
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const
 {
     const int scale = std::max(scale_, other.scale_);
-    const __int128 a = atScale(*this, scale);
-    const __int128 b = atScale(other, scale);
+    const Int128 a = atScale(*this, scale);
+    const Int128 b = atScale(other, scale);
     return a < b ? std::strong_ordering::less
                  : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
 }

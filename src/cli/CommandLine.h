@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace sigfis::cli {
+
+// Parses `arguments` (without the program and command names) with `parser`, which must already
+// know its options and positional arguments. Adds "--help". Returns -1 when the command should
+// go on, otherwise the exit status to return: 0 after printing the help, 2 after a usage error.
+int parseArguments(QCommandLineParser& parser, const QString& command,
+                   const QStringList& arguments);
+
+// Prints "sigfis <command>: <message>" and the usage line on stderr; returns 2.
+int usageError(const QCommandLineParser& parser, const QString& command, const QString& message);
+
+// Writes UTF-8 text to stdout / stderr.
+void printOut(const QString& text);
+void printErr(const QString& text);
+
+} // namespace sigfis::cli
