@@ -1,6 +1,6 @@
 #include "app/db/FirebirdApi.h"
 
-#include "app/db/Charsets.h"
+#include "app/text/Cp1252.h"
 
 #include <QStringDecoder>
 
@@ -58,7 +58,7 @@ QString decodeMessage(const char* text, int length)
     QString s = utf8.decode(QByteArrayView(text, length));
     if (!utf8.hasError())
         return s;
-    return charsets::decode(text, length, charsets::CodePage::Cp1252);
+    return cp1252::decode(QByteArrayView(text, length));
 }
 
 } // namespace
