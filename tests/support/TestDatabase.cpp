@@ -11,6 +11,7 @@ TestDatabase::TestDatabase(const QString& defaultCharacterSet, const QString& fi
     if (!dir_.isValid())
         qFatal("cannot create a temporary folder");
     path_ = dir_.filePath(fileName);
+    QDir().mkpath(QFileInfo(path_).absolutePath());
     CreateOptions create;
     create.defaultCharacterSet = defaultCharacterSet;
     create.forcedWrites = false; // a test database need not survive a power cut

@@ -12,7 +12,7 @@ namespace sigfis::test {
 class TestDatabase {
 public:
     // `defaultCharacterSet` is the database's own default: WIN1252 as the suite creates it,
-    // NONE for databases that older programs created.
+    // NONE for databases that older programs created. `fileName` may name subfolders.
     explicit TestDatabase(const QString& defaultCharacterSet = QStringLiteral("WIN1252"),
                           const QString& fileName = QStringLiteral("TEST.FDB"));
     ~TestDatabase();
