@@ -45,9 +45,9 @@ LockCheck databaseLockCheck(const PathContext& context)
             const DatabaseSettings settings = DatabaseSettings::load(context.settingsFile);
             // The "DLL" and "Servidor" keys: the client library is the system's (see
             // Tdm::clientLibrary), and the server is part of the "B" folder.
-            Connection c = Connection::attach(settings.options(
-                DEVOLVE_CAMINHO(QStringLiteral("B"), context) +
-                yearDatabaseFileName(settings.ano)));
+            Connection c =
+                Connection::attach(settings.options(DEVOLVE_CAMINHO(QStringLiteral("B"), context) +
+                                                    yearDatabaseFileName(settings.ano)));
             DatabaseLock lock;
             {
                 Cursor r =

@@ -166,11 +166,11 @@ private Q_SLOTS:
         const QString check = QStringLiteral(
             "Operation violates CHECK constraint VALOR_MENOR_ANULADO\" on view or table \"EMP\"");
         QCOMPARE(TRADUZ_ERRO(check, counting),
-                 UserMessages{box(QString::fromUtf8(
-                                      "Atenção!!! \r\rErro de checagem! Com essa alteração o "
-                                      "valor poderá ficar negativo devido já existir uma "
-                                      "anulação! \rA Operação será cancelada.\r\r Checagem:") +
-                                  QStringLiteral("\nVALOR_MENOR_ANULADO\""))});
+                 UserMessages{
+                     box(QString::fromUtf8("Atenção!!! \r\rErro de checagem! Com essa alteração o "
+                                           "valor poderá ficar negativo devido já existir uma "
+                                           "anulação! \rA Operação será cancelada.\r\r Checagem:") +
+                         QStringLiteral("\nVALOR_MENOR_ANULADO\""))});
 
         QCOMPARE(TRADUZ_ERRO(QStringLiteral("Field 'NOME' must have a value"), counting),
                  UserMessages{box(QString::fromUtf8("Atenção!!! \r\rCampo de Preencimento "
@@ -180,17 +180,16 @@ private Q_SLOTS:
         const QString both =
             QStringLiteral("violation of FOREIGN KEY constraint \"FK_ITEM_NOTA\" on table "
                            "\"ITEM\" references \"pk_nota\"");
-        QCOMPARE(TRADUZ_ERRO(both, counting),
-                 (UserMessages{box(kFk + QStringLiteral("\nFK_ITEM_NOTA\"")),
-                               box(kPk + upper(both))}));
+        QCOMPARE(
+            TRADUZ_ERRO(both, counting),
+            (UserMessages{box(kFk + QStringLiteral("\nFK_ITEM_NOTA\"")), box(kPk + upper(both))}));
 
         QCOMPARE(TRADUZ_ERRO(QStringLiteral("something else"), counting),
                  UserMessages{box(kGeneric + QStringLiteral("something else"))});
 
         // Upper-case Ó is not the text the lock check looks for.
         const QString catastrophic = QString::fromUtf8("FALHA CATASTRÓFICA");
-        QCOMPARE(TRADUZ_ERRO(catastrophic, counting),
-                 UserMessages{box(kGeneric + catastrophic)});
+        QCOMPARE(TRADUZ_ERRO(catastrophic, counting), UserMessages{box(kGeneric + catastrophic)});
         QCOMPARE(checks, 0);
     }
 
@@ -203,9 +202,9 @@ private Q_SLOTS:
 
         c.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S'"));
         const QString locked = errorOf(QStringLiteral("UPDATE PAI SET ID = ID"));
-        QVERIFY2(locked.contains(QString::fromUtf8(
-                     "Operação não permitida, banco de dados bloqueado!")),
-                 qPrintable(locked));
+        QVERIFY2(
+            locked.contains(QString::fromUtf8("Operação não permitida, banco de dados bloqueado!")),
+            qPrintable(locked));
         QCOMPARE(TRADUZ_ERRO(locked, check),
                  UserMessages{box(
                      QString::fromUtf8(

@@ -219,13 +219,12 @@ private Q_SLOTS:
     {
         const QString ini = dir_.filePath(QStringLiteral("vesk.ini"));
         auto settings = [&](const QString& password) {
-            QVERIFY(writeFile(
-                ini, QStringLiteral("[VESK]\r\nAno=2011\r\nServidor=127.0.0.1/%1\r\n"
-                                    "SO_Servidor=LINUX\r\nCaminho_Base_Dados=%2/\r\n"
-                                    "Diretorio_Servidor=%2/\r\nSenha_BD=%3\r\n")
-                         .arg(port_)
-                         .arg(dir_.path(), password)
-                         .toUtf8()));
+            QVERIFY(writeFile(ini, QStringLiteral("[VESK]\r\nAno=2011\r\nServidor=127.0.0.1/%1\r\n"
+                                                  "SO_Servidor=LINUX\r\nCaminho_Base_Dados=%2/\r\n"
+                                                  "Diretorio_Servidor=%2/\r\nSenha_BD=%3\r\n")
+                                       .arg(port_)
+                                       .arg(dir_.path(), password)
+                                       .toUtf8()));
         };
         PathContext context;
         context.settingsFile = ini;

@@ -269,9 +269,9 @@ Statement Connection::prepare(Transaction& transaction, const QString& sql)
     s->att = d_;
     fb::Status& status = d_->status;
     const QByteArray text = charsets::encode(sql, d_->sqlPage);
-    s->statement = d_->attachment->prepare(&status, transaction.d_->transaction, unsigned(text.size()),
-                                           text.constData(), 3,
-                                           IStatement::PREPARE_PREFETCH_METADATA);
+    s->statement =
+        d_->attachment->prepare(&status, transaction.d_->transaction, unsigned(text.size()),
+                                text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     if (status.failed()) {
         s->statement = nullptr;
         status.raise();
@@ -297,8 +297,8 @@ Statement Connection::prepare(Transaction& transaction, const QString& sql)
         s->columns.push_back(detail::describe(status, s->outMeta, i));
         const char* alias = s->outMeta->getAlias(&status, i);
         status.check();
-        const QString name = charsets::decode(alias, qsizetype(std::strlen(alias)),
-                                              charsets::CodePage::Utf8);
+        const QString name =
+            charsets::decode(alias, qsizetype(std::strlen(alias)), charsets::CodePage::Utf8);
         s->names << name;
     }
     // The first column of a repeated name wins, as a lookup by name expects.

@@ -70,8 +70,8 @@ struct StatementData {
     unsigned type = 0;
     bool hasCursor = false;
 
-    std::vector<FieldInfo> params;  // as described by the statement
-    std::vector<SqlParam> values;   // bound values
+    std::vector<FieldInfo> params;                   // as described by the statement
+    std::vector<SqlParam> values;                    // bound values
     Firebird::IMessageMetadata* boundMeta = nullptr; // message layout for the bound values
     std::vector<FieldInfo> boundFields;
     std::vector<unsigned char> inBuffer;

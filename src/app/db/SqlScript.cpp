@@ -24,11 +24,11 @@ bool startsWithWords(const QString& text, const QStringList& words)
 bool isIgnoredSetCommand(const QString& text)
 {
     static const QStringList ignored = {
-        QStringLiteral("SQL"),   QStringLiteral("NAMES"),    QStringLiteral("AUTODDL"),
-        QStringLiteral("ECHO"),  QStringLiteral("BAIL"),     QStringLiteral("WARNINGS"),
-        QStringLiteral("LIST"),  QStringLiteral("STATS"),    QStringLiteral("PLAN"),
-        QStringLiteral("COUNT"), QStringLiteral("HEADING"),  QStringLiteral("BLOB"),
-        QStringLiteral("TIME"),  QStringLiteral("ROWCOUNT"), QStringLiteral("PLANONLY"),
+        QStringLiteral("SQL"),   QStringLiteral("NAMES"),      QStringLiteral("AUTODDL"),
+        QStringLiteral("ECHO"),  QStringLiteral("BAIL"),       QStringLiteral("WARNINGS"),
+        QStringLiteral("LIST"),  QStringLiteral("STATS"),      QStringLiteral("PLAN"),
+        QStringLiteral("COUNT"), QStringLiteral("HEADING"),    QStringLiteral("BLOB"),
+        QStringLiteral("TIME"),  QStringLiteral("ROWCOUNT"),   QStringLiteral("PLANONLY"),
         QStringLiteral("WNG"),   QStringLiteral("BLOBDISPLAY")};
     for (const QString& word : ignored) {
         if (startsWithWords(text, {QStringLiteral("SET"), word}))

@@ -22,7 +22,6 @@ bool isTextType(unsigned type)
     return type == SQL_TEXT || type == SQL_VARYING;
 }
 
-
 } // namespace
 
 FieldInfo describe(fb::Status& status, IMessageMetadata* meta, unsigned i)
@@ -102,8 +101,8 @@ void StatementData::prepareInput()
     for (size_t i = 0; !rebuild && i < n; ++i) {
         const FieldInfo& b = boundFields[i];
         const FieldInfo& w = want[i];
-        rebuild = b.type != w.type || b.scale != w.scale || b.charset != w.charset ||
-                  b.length < w.length;
+        rebuild =
+            b.type != w.type || b.scale != w.scale || b.charset != w.charset || b.length < w.length;
     }
     fb::Status& status = att->status;
     if (rebuild) {
@@ -286,8 +285,8 @@ Cursor Statement::open(Transaction& transaction)
     IMessageMetadata* inMeta = d_->params.empty() ? nullptr : d_->boundMeta;
     void* inBuf = d_->params.empty() ? nullptr : d_->inBuffer.data();
     if (d_->hasCursor) {
-        c->resultSet = d_->statement->openCursor(&status, c->tra->transaction, inMeta, inBuf,
-                                                 d_->outMeta, 0);
+        c->resultSet =
+            d_->statement->openCursor(&status, c->tra->transaction, inMeta, inBuf, d_->outMeta, 0);
         if (status.failed()) {
             c->resultSet = nullptr;
             status.raise();
@@ -446,8 +445,7 @@ QByteArray readBlob(detail::CursorData& d, const unsigned char* p)
     fb::Status& status = d.st->att->status;
     if (!d.tra || !d.tra->transaction)
         throw AppError(QStringLiteral("The cursor's transaction has ended"));
-    IBlob* blob =
-        d.st->att->attachment->openBlob(&status, d.tra->transaction, &id, 0, nullptr);
+    IBlob* blob = d.st->att->attachment->openBlob(&status, d.tra->transaction, &id, 0, nullptr);
     status.check();
     QByteArray out;
     char chunk[32768];

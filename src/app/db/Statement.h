@@ -70,17 +70,17 @@ public:
     void close();
 
     int columnCount() const;
-    QString columnName(int index) const;  // the column's alias, as the statement names it
+    QString columnName(int index) const;    // the column's alias, as the statement names it
     int indexOf(QAnyStringView name) const; // case-insensitive, -1 when absent
     int column(QAnyStringView name) const;  // as indexOf, but throws AppError when absent
 
     bool isNull(int index) const;
     // Text decoded by the column's own character set; numbers and dates as text; "" for NULL.
     QString text(int index) const;
-    qint64 integer(int index) const;   // 0 for NULL
-    Decimal decimal(int index) const;  // exact for NUMERIC/DECIMAL; 0 for NULL
-    double real(int index) const;      // 0 for NULL
-    QDate date(int index) const;       // the zero date 30/12/1899 for NULL
+    qint64 integer(int index) const;  // 0 for NULL
+    Decimal decimal(int index) const; // exact for NUMERIC/DECIMAL; 0 for NULL
+    double real(int index) const;     // 0 for NULL
+    QDate date(int index) const;      // the zero date 30/12/1899 for NULL
     QDateTime dateTime(int index) const;
     QByteArray bytes(int index) const; // raw bytes of text or blob columns
 
