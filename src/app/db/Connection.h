@@ -33,7 +33,9 @@ struct CreateOptions {
     bool forcedWrites = true;
 };
 
-// One attachment to a Firebird database, SQL dialect 3. Move-only; detaches when destroyed.
+// One attachment to a Firebird database, SQL dialect 3. Move-only; detaches when destroyed
+// (after the transactions, statements and cursors made from it are gone). A connection and what
+// is made from it are used by one thread at a time.
 class Connection {
 public:
     Connection();
