@@ -1,0 +1,233 @@
+// The run around the writers: refusals, statuses, cancellation, size text, error log rules.
+
+#include "ExportFixture.h"
+#include "data/ReferenceTables.h"
+#include "data/Table.h"
+#include "export/ExportWriters.h"
+#include "export/layouts/Layouts.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace sigfis;
+using sigfis::test::ExportFixture;
+
+namespace {
+
+void addSmallBudget(ExportFixture& fx)
+{
+    fx.db().run({
+        "INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')",
+        "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
+        "('1', '02', '01', '02.01.001', 'UNIDADE DE OBRAS', 7)",
+        "INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO')",
+        "INSERT INTO TABPROJATIV VALUES ('2.015', 'MANUTENCAO', '1')",
+        "INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+        "PROJATIV, DOTAC) VALUES (1, 2, '1', '02', '02.01.001', '04', '122', '0001', '2.015', 10)",
+        "INSERT INTO PPAPROG VALUES (1, 2010, '0001', 'GESTAO', 'OBJETIVO')",
+        "INSERT INTO PPAACOES (ID, CODIGO, ANO, VALOR01) VALUES (1, 1, 2010, 1)",
+        "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOTCE) VALUES "
+        "('01.00', 'RECURSOS ORDINARIOS', '1', '0100')",
+        "INSERT INTO TABCATEC VALUES ('3.3.90.39.00', 'SERVICOS')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, CATEC, PROGRAMA, DOTAC, EXTRA) VALUES "
+        "(1, 2, '02.01.001', '3.3.90.39.00', '0001', 10, 'N')",
+        "INSERT INTO RECTAB VALUES ('1.1.1.2', 'IPTU')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2', 'N', '11120000')",
+    });
+    fx.expenseItems = {"33903900|1"};
+    fx.revenueItems = {"11120000|1"};
+}
+
+const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.txt",
+                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt"};
+
+} // namespace
+
+class TestExportRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layoutsAddUp()
+    {
+        // Each layout's widths add up to its record length.
+        for (const Layout& layout : allLayouts()) {
+            int sum = 0;
+            for (const LayoutField& field : layout.fields)
+                sum += field.width;
+            QVERIFY2(sum == layout.recordLength, layout.writer);
+        }
+    }
+
+    void everyLineHasTheRecordLength()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.run();
+        for (const Layout& layout : allLayouts()) {
+            const FileStatusRow* row = nullptr;
+            for (const FileStatusRow& r : fx.observer.finished) {
+                if (findWriter(r.file) && qstrcmp(findWriter(r.file)->writer, layout.writer) == 0)
+                    row = &r;
+            }
+            QVERIFY2(row && row->hasFinalValues, layout.writer);
+            const QStringList lines = fx.lines(row->file);
+            QVERIFY(!lines.isEmpty());
+            for (const QString& line : lines)
+                QCOMPARE(line.size(), layout.recordLength);
+        }
+    }
+
+    void writersWithoutLayoutAreReportedNotGenerated()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        const RunOutcome outcome = fx.run();
+        QCOMPARE(outcome.filesNotAvailable, 40 - int(kAvailable.size()));
+        const FileStatusRow* empenho = fx.observer.finishedRow("Empenho.txt");
+        QVERIFY(empenho);
+        QCOMPARE(int(empenho->state), int(FileState::NotGenerated));
+        QVERIFY(!empenho->hasFinalValues);
+        QVERIFY(!fx.exists("Empenho.txt"));
+        // Rows come in the writers' order.
+        QCOMPARE(fx.observer.finished.first().file, QStringLiteral("AdCont.txt"));
+        QCOMPARE(fx.observer.finished.last().file, QStringLiteral("Restosap.txt"));
+    }
+
+    void refusalsWriteNothing()
+    {
+        // Only the chart of accounts missing: the fourth message, nothing written or reset.
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.writeReferenceTables();
+        QFile::remove(reference::filePath(fx.refbasFolder(), reference::PLANO_CONTAS));
+        // run() writes the tables again, so go through the engine directly.
+        test::RecordingObserver observer;
+        ExportRun run(fx.db().connection(), observer);
+        RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                             fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Refused));
+        QVERIFY(outcome.refusal);
+        QVERIFY(outcome.refusal->text.contains(QStringLiteral(u"\"ELENCO DE CONTA CONTÁBIL\"")));
+        QVERIFY(observer.started.isEmpty());
+        QVERIFY(QDir(fx.outputFolder()).entryList(QDir::Files).isEmpty());
+
+        // A form check comes before the reference tables.
+        fx.parameters.cpf.clear();
+        const RunOutcome second = run.run(fx.parameters, settings);
+        QVERIFY(second.parameterProblem);
+        QCOMPARE(second.parameterProblem->focus, ParameterField::Cpf);
+    }
+
+    void nothingTickedWritesNothing()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly({});
+        const RunOutcome outcome = fx.run();
+        QVERIFY(fx.observer.started.isEmpty());
+        QVERIFY(QDir(fx.outputFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral(u"Operação Concluida com Sucesso!")));
+    }
+
+    void cancelWhileTheFifthFileIsWritten()
+    {
+        // A click seen when the fifth file's status is written: that file is complete, the
+        // message "Operação Cancelada!!" follows, and no later file is started.
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly(kAvailable);
+        test::RecordingObserver observer;
+        ExportRun* running = nullptr;
+        observer.onProcessEvents = [&] {
+            if (observer.finished.size() == 5 && running)
+                running->cancel();
+        };
+        fx.writeReferenceTables();
+        ExportRun run(fx.db().connection(), observer);
+        running = &run;
+        RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                             fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+        QCOMPARE(observer.finished.size(), 5);
+        QCOMPARE(observer.started.size(), 5);
+        QVERIFY(observer.finished.last().hasFinalValues);
+        QCOMPARE(observer.messages.size(), 1);
+        QCOMPARE(observer.messages.first().text, QStringLiteral(u"Operação Cancelada!!"));
+        QVERIFY(outcome.cancelled);
+        QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral(u"Operação Concluida")));
+    }
+
+    void cancelWhenTheFifthFileBegins()
+    {
+        // A click seen when the fifth file begins: it is still written, but its row gets no
+        // final values and no cancel message is shown.
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly(kAvailable);
+        test::RecordingObserver observer;
+        ExportRun* running = nullptr;
+        observer.onProcessEvents = [&] {
+            if (observer.started.size() == 5 && observer.finished.size() == 4 && running)
+                running->cancel();
+        };
+        fx.writeReferenceTables();
+        ExportRun run(fx.db().connection(), observer);
+        running = &run;
+        RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                             fx.outputFolder() + QStringLiteral("LOG.XML")};
+        run.run(fx.parameters, settings);
+        QCOMPARE(observer.started.size(), 5);
+        QCOMPARE(observer.finished.size(), 4);
+        QVERIFY(observer.messages.isEmpty());
+        QVERIFY(fx.exists(observer.started.last().file));
+        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files).size(), 5 + 1);   // + the log
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1536 bytes") << qint64(1536) << "1,5 Kb";
+        QTest::newRow("exact KiB") << qint64(2048) << "2 Kb";
+        QTest::newRow("one record") << qint64(91) << "0,09 Kb";
+        QTest::newRow("rounds up") << qint64(1030) << "1,01 Kb";
+        QTest::newRow("rounds down") << qint64(1029) << "1 Kb";
+        QTest::newRow("empty") << qint64(0) << "0 Kb";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(sigfis::sizeText(bytes), text);
+    }
+
+    void errorLogKeysIgnoreCase()
+    {
+        ErrorLog log;
+        QVERIFY(log.ESCREVE_ERRO(26, "Empenhos", "10", "A", "B"));
+        QVERIFY(!log.ESCREVE_ERRO(26, "EMPENHOS", "10", "other", "other"));   // dropped silently
+        QVERIFY(log.ESCREVE_ERRO(15, "CONTA CONTABIL", "10", "A", "B"));      // another TIPO
+        const QString longSolution(300, QLatin1Char('x'));
+        QVERIFY(log.ESCREVE_ERRO(26, "EMPENHOS", "11", "A", longSolution));
+        QCOMPARE(log.entries().size(), 3);
+        QCOMPARE(log.entries().last().SOLUCAO.size(), 300);
+        QCOMPARE(log.entries().last().CORRIGIR().size(), 250);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LOG_ERROS.XML");
+        log.save(path);
+        Table saved;
+        saved.load(path, {"SEQ", "STATUS", "TIPO", "ID", "ERRO", "SOLUCAO"});
+        QCOMPARE(saved.rowCount(), 3);
+        QCOMPARE(saved.text(2, u"SOLUCAO").size(), 300);
+        QCOMPARE(saved.text(0, u"STATUS"), QStringLiteral("E"));
+
+        log.reset(path);
+        QVERIFY(log.isEmpty());
+        saved.load(path);
+        QCOMPARE(saved.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportRun)
+#include "tst_exportrun.moc"
