@@ -1,0 +1,127 @@
+#include "app/Tdm.h"
+
+#include "app/IniFile.h"
+
+namespace sigfis {
+
+namespace {
+
+const QString kSection = QStringLiteral("VESK");
+
+QString valueOr(const IniFile& ini, const QString& key, const QString& fallback)
+{
+    const QString v = ini.value(kSection, key);
+    return v.isEmpty() ? fallback : v;
+}
+
+} // namespace
+
+DatabaseSettings DatabaseSettings::load(const QString& settingsFile)
+{
+    const IniFile ini = IniFile::load(settingsFile);
+    DatabaseSettings s;
+    s.ano = ini.value(kSection, u"ANO");
+    s.dll = ini.value(kSection, u"DLL");
+    s.user = valueOr(ini, QStringLiteral("Usuario_BD"), QStringLiteral("ORBUSER8"));
+    s.password = valueOr(ini, QStringLiteral("Senha_BD"), QStringLiteral("mogz"));
+    s.characterSet = valueOr(ini, QStringLiteral("CharSet_BD"), QStringLiteral("NONE"));
+    return s;
+}
+
+ConnectionOptions DatabaseSettings::options(const QString& database) const
+{
+    ConnectionOptions o;
+    o.database = database;
+    o.user = user;
+    o.password = password;
+    o.characterSet = characterSet;
+    return o;
+}
+
+QString yearDatabaseFileName(const QString& ano)
+{
+    return QStringLiteral("VESK") + ano + QStringLiteral(".FDB");
+}
+
+bool trialConnection(const ConnectionOptions& options)
+{
+    try {
+        Connection trial = Connection::attach(options);
+        trial.close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TESTA_CONEXAO(const QString& fileName, const QString& tipo, const PathContext& context)
+{
+    try {
+        QString kind = tipo;
+        const qsizetype d = kind.indexOf(u'D');
+        if (d >= 0)
+            kind[d] = u'B';
+        const DatabaseSettings settings = DatabaseSettings::load(context.settingsFile);
+        // The trial's client library would be "DLL" or "fbclient.dll"; see Tdm::clientLibrary.
+        return trialConnection(settings.options(DEVOLVE_CAMINHO(kind, context) + fileName));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+UserMessage databaseNotFoundMessage()
+{
+    UserMessage m;
+    m.title = QStringLiteral("Erro na Base de Dados");
+    m.icon = UserMessage::Icon::Error;
+    m.text = QStringLiteral(u"Base de Dados do sistema não encontrada !!! O Sistema será "
+                            u"finalizado.");
+    m.endsProgram = true;
+    return m;
+}
+
+Tdm::Tdm(PathContext context) : context_(std::move(context)) {}
+
+Tdm::~Tdm()
+{
+    try {
+        close();
+    } catch (const std::exception&) {
+        // The program is ending; the database has nothing more to say.
+    }
+}
+
+std::optional<UserMessage> Tdm::ConexaoBeforeConnect()
+{
+    const DatabaseSettings settings = DatabaseSettings::load(context_.settingsFile);
+    const QString fileName = yearDatabaseFileName(settings.ano);
+    if (!TESTA_CONEXAO(fileName, QStringLiteral("D"), context_))
+        return databaseNotFoundMessage();
+    clientLibrary_ = settings.dll.isEmpty() ? QStringLiteral("gds32.DLL") : settings.dll;
+    options_ = settings.options(DEVOLVE_CAMINHO(QStringLiteral("B"), context_) + fileName);
+    return std::nullopt;
+}
+
+std::optional<UserMessage> Tdm::connect()
+{
+    if (conexao_.isOpen())
+        return std::nullopt;
+    if (std::optional<UserMessage> failed = ConexaoBeforeConnect())
+        return failed;
+    conexao_ = Connection::attach(options_);
+    return std::nullopt;
+}
+
+Connection& Tdm::Conexao()
+{
+    if (std::optional<UserMessage> failed = connect())
+        throw ProgramEndingError(*failed);
+    return conexao_;
+}
+
+void Tdm::close()
+{
+    conexao_.close();
+}
+
+} // namespace sigfis

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/db/SqlParam.h"
+#include "app/db/Transaction.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace sigfis {
+
+namespace detail {
+struct StatementData;
+struct CursorData;
+} // namespace detail
+
+class Cursor;
+
+// A prepared statement. Parameters are the positional "?" of the text, bound by 0-based index;
+// unbound parameters are NULL. A statement can be executed or opened many times, binding new
+// values in between; it is freed when the last Statement or Cursor that uses it goes away.
+class Statement {
+public:
+    Statement();
+    ~Statement();
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+
+    bool isValid() const { return d_ != nullptr; }
+    int parameterCount() const;
+    int columnCount() const;
+    // Data definition (CREATE, ALTER, DROP, ...), which isql commits at once.
+    bool isDdl() const;
+
+    void bind(int index, const SqlParam& value);
+    void bindAll(const SqlParams& values);
+    void clearBindings();
+
+    // Runs a statement that returns no rows (DML, DDL, EXECUTE PROCEDURE without reading its
+    // outputs); returns the rows it affected.
+    quint64 execute(Transaction& transaction);
+    // The same in a transaction of its own, committed at once (rolled back on error).
+    quint64 execute();
+
+    // Opens the rows of a select (or the single row of EXECUTE PROCEDURE / RETURNING).
+    Cursor open(Transaction& transaction);
+    // The same in a transaction that the cursor owns and commits when it is closed.
+    Cursor open();
+
+private:
+    friend class Connection;
+    explicit Statement(std::shared_ptr<detail::StatementData> data);
+    std::shared_ptr<detail::StatementData> d_;
+};
+
+// Forward-only rows, fetched one at a time into one buffer and decoded when a value is read.
+// Nothing is cached: a value read is always the current row's.
+class Cursor {
+public:
+    Cursor();
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+
+    // Moves to the next row; false at the end (the cursor is then closed).
+    bool next();
+    void close();
+
+    int columnCount() const;
+    QString columnName(int index) const;    // the column's alias, as the statement names it
+    int indexOf(QAnyStringView name) const; // case-insensitive, -1 when absent
+    int column(QAnyStringView name) const;  // as indexOf, but throws AppError when absent
+
+    bool isNull(int index) const;
+    // Text decoded by the column's own character set; numbers and dates as text; "" for NULL.
+    QString text(int index) const;
+    qint64 integer(int index) const;  // 0 for NULL
+    Decimal decimal(int index) const; // exact for NUMERIC/DECIMAL; 0 for NULL
+    double real(int index) const;     // 0 for NULL
+    QDate date(int index) const;      // the zero date 30/12/1899 for NULL
+    QDateTime dateTime(int index) const;
+    QByteArray bytes(int index) const; // raw bytes of text or blob columns
+
+    bool isNull(QAnyStringView name) const { return isNull(column(name)); }
+    QString text(QAnyStringView name) const { return text(column(name)); }
+    qint64 integer(QAnyStringView name) const { return integer(column(name)); }
+    Decimal decimal(QAnyStringView name) const { return decimal(column(name)); }
+    double real(QAnyStringView name) const { return real(column(name)); }
+    QDate date(QAnyStringView name) const { return date(column(name)); }
+    QDateTime dateTime(QAnyStringView name) const { return dateTime(column(name)); }
+
+    static QDate zeroDate() { return QDate(1899, 12, 30); }
+
+private:
+    friend class Statement;
+    friend class Connection;
+    // The cursor commits its transaction when it closes; the caller's handle lets go of it.
+    void ownTransaction();
+    explicit Cursor(std::unique_ptr<detail::CursorData> data);
+    std::unique_ptr<detail::CursorData> d_;
+};
+
+} // namespace sigfis
