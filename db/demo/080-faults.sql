@@ -7,7 +7,7 @@
      another a procurement process that does not exist;
    - accounts without the court's sequence: one analytic account of the city hall without any
      relationship, the general chart's revenue-forecast heading with none, and the health
-     fund's cash account with an empty sequence. */
+     fund's suppliers account with an empty sequence. */
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -33,4 +33,4 @@ SET TERM ; ^
 
 UPDATE CONPLA_VESK SET SEQ_TCE = NULL, CODIGO_TCE = NULL WHERE EMPRESA = 1 AND BALCO = '29110102';
 UPDATE CONPLA SET SEQ_TCE = NULL, CODIGO_TCE = NULL WHERE BALCO = '19110000';
-UPDATE CONPLA_VESK SET SEQ_TCE = '' WHERE EMPRESA = 3 AND BALCO = '11110100';
+UPDATE CONPLA_VESK SET SEQ_TCE = '' WHERE EMPRESA = 3 AND BALCO = '21210101';

@@ -66,18 +66,18 @@ void writeReferenceTables(Connection& connection, const QString& refbas)
                                        "ORDER BY CODIGO"),
                         {text("CODIGO", 20), text("DESCRICAO", 120), text("TIPO", 1)},
                         filePath(refbas, reference::ESP_DESPESA));
-    writeReferenceTable(connection,
-                        QStringLiteral("SELECT ANO, CODIGO, DESCRICAO, TIPO FROM "
-                                       "DEMO_REF_RECEITA ORDER BY ANO, CODIGO"),
-                        {text("ANO", 4), text("CODIGO", 20), text("DESCRICAO", 120),
-                         text("TIPO", 1)},
-                        filePath(refbas, reference::ESP_RECEITA));
-    writeReferenceTable(connection,
-                        QStringLiteral("SELECT CONTA, DESCRICAO, TIPO, SEQ FROM DEMO_REF_CONTAS "
-                                       "ORDER BY CONTA"),
-                        {text("CONTA", 20), text("DESCRICAO", 120), text("TIPO", 1),
-                         text("SEQ", 10)},
-                        filePath(refbas, reference::PLANO_CONTAS));
+    writeReferenceTable(
+        connection,
+        QStringLiteral("SELECT ANO, CODIGO, DESCRICAO, TIPO FROM "
+                       "DEMO_REF_RECEITA ORDER BY ANO, CODIGO"),
+        {text("ANO", 4), text("CODIGO", 20), text("DESCRICAO", 120), text("TIPO", 1)},
+        filePath(refbas, reference::ESP_RECEITA));
+    writeReferenceTable(
+        connection,
+        QStringLiteral("SELECT CONTA, DESCRICAO, TIPO, SEQ FROM DEMO_REF_CONTAS "
+                       "ORDER BY CONTA"),
+        {text("CONTA", 20), text("DESCRICAO", 120), text("TIPO", 1), text("SEQ", 10)},
+        filePath(refbas, reference::PLANO_CONTAS));
 }
 
 // RTF keeps the templates plain text that any word processor opens; characters beyond ASCII
@@ -201,8 +201,8 @@ void checkDemoOptions(const DemoOptions& options)
                  .arg(options.scale));
     if (options.dir.isEmpty())
         fail(QStringLiteral("no workspace folder given"));
-    const QString scriptsDir = options.scriptsDir.isEmpty() ? defaultScriptsDir()
-                                                            : options.scriptsDir;
+    const QString scriptsDir =
+        options.scriptsDir.isEmpty() ? defaultScriptsDir() : options.scriptsDir;
     if (!QFileInfo(scriptsDir + QStringLiteral("/schema")).isDir() ||
         !QFileInfo(scriptsDir + QStringLiteral("/demo")).isDir())
         fail(QStringLiteral("the database scripts are not in %1").arg(scriptsDir));
@@ -210,7 +210,8 @@ void checkDemoOptions(const DemoOptions& options)
     const QFileInfo target(QDir::cleanPath(QDir(options.dir).absolutePath()));
     const QString finalDir = target.absoluteFilePath();
     if (target.exists() && !options.force &&
-        !(target.isDir() && QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)))
+        !(target.isDir() &&
+          QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)))
         fail(QStringLiteral("%1 already exists; use --force to replace it").arg(finalDir));
     if (target.exists() && !target.isDir())
         fail(QStringLiteral("%1 is not a folder").arg(finalDir));
@@ -226,8 +227,8 @@ void checkDemoOptions(const DemoOptions& options)
 DemoResult buildDemoWorkspace(const DemoOptions& options)
 {
     checkDemoOptions(options);
-    const QString scriptsDir = options.scriptsDir.isEmpty() ? defaultScriptsDir()
-                                                            : options.scriptsDir;
+    const QString scriptsDir =
+        options.scriptsDir.isEmpty() ? defaultScriptsDir() : options.scriptsDir;
     const QFileInfo target(QDir::cleanPath(QDir(options.dir).absolutePath()));
     const QString finalDir = target.absoluteFilePath();
     const QString parent = target.absolutePath();
