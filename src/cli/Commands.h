@@ -10,5 +10,6 @@ enum ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
 // Each command gets its arguments after the command name and returns the exit status. It
 // prints its results on stdout and its messages on stderr.
 int runPaths(const QStringList& arguments);
+int runDemo(const QStringList& arguments);
 
 } // namespace sigfis::cli

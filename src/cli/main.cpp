@@ -17,6 +17,8 @@ struct Command {
 // Commands.h. Still to come here: "export", "sequence", "check-units".
 constexpr Command kCommands[] = {
     {"paths", "the folders of the suite for the given kinds", sigfis::cli::runPaths},
+    {"demo", "builds a demo workspace (settings, year database, reference tables)",
+     sigfis::cli::runDemo},
 };
 
 QString overview()

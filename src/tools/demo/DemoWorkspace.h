@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace sigfis::demo {
+
+// A complete workspace for trying the program out and for measuring it: the suite's settings
+// file in local mode, the year's database (2011) filled with a municipal year in three
+// entities, and the REFBAS folder with the court's four reference tables and the annex
+// templates.
+//
+//   DIR/vesk.ini
+//   DIR/VESK_8/ARQ2011/VESK2011.FDB
+//   DIR/VESK_8/REFBAS/{FONTE_RECURSO_RJ_2011,ESP_DESPESA_RJ,ESP_RECEITA_RJ,PLANO_CONTAS_RJ}.XML
+//   DIR/VESK_8/REFBAS/rj/Modelo.NN.doc
+struct DemoOptions {
+    QString dir;
+    // Multiplies the volume of the busiest month (March): about 1 250 commitments and 10 000
+    // journal lines per unit.
+    int scale = 1;
+    qint64 seed = 20110301;
+    // Replace a workspace that is already there.
+    bool force = false;
+    // The folder holding schema/ and demo/ (the database scripts); empty: the source tree's.
+    QString scriptsDir;
+};
+
+struct DemoResult {
+    QString settingsFile;
+    QString databaseFile;
+    QString refbasFolder;
+};
+
+// The checks made before anything is written: scale, scripts, target folder (refused when it
+// exists and is not empty, unless `force`), and that its parent folder can be written. Throws
+// AppError with the reason.
+void checkDemoOptions(const DemoOptions& options);
+
+// Builds the workspace in a temporary folder beside DIR and renames it into place at the end,
+// so a failure leaves nothing half-made. Throws AppError with a message for the user: a scale
+// below 1, a folder that cannot be written, a workspace already there without `force`, or a
+// failing script.
+DemoResult buildDemoWorkspace(const DemoOptions& options);
+
+// Where the database scripts are found when DemoOptions::scriptsDir is empty.
+QString defaultScriptsDir();
+
+} // namespace sigfis::demo
