@@ -60,4 +60,12 @@ int parseArguments(QCommandLineParser& parser, const QString& command, const QSt
     return -1;
 }
 
+QString messageText(const UserMessage& message)
+{
+    QString text = message.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 } // namespace sigfis::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UserMessage.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,9 @@ int parseArguments(QCommandLineParser& parser, const QString& command,
 
 // Prints "sigfis <command>: <message>" and the usage line on stderr; returns 2.
 int usageError(const QCommandLineParser& parser, const QString& command, const QString& message);
+
+// A message box as terminal text: its line breaks (carriage returns) become line feeds.
+QString messageText(const UserMessage& message);
 
 // Writes UTF-8 text to stdout / stderr.
 void printOut(const QString& text);

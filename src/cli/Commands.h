@@ -11,5 +11,8 @@ enum ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
 // prints its results on stdout and its messages on stderr.
 int runPaths(const QStringList& arguments);
 int runDemo(const QStringList& arguments);
+int runExport(const QStringList& arguments);
+int runSequence(const QStringList& arguments);
+int runCheckUnits(const QStringList& arguments);
 
 } // namespace sigfis::cli

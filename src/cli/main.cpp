@@ -14,8 +14,11 @@ struct Command {
 };
 
 // One row per command; each command lives in its own source file and is declared in
-// Commands.h. Still to come here: "export", "sequence", "check-units".
+// Commands.h.
 constexpr Command kCommands[] = {
+    {"export", "writes the SIGFIS files of one month of one entity", sigfis::cli::runExport},
+    {"sequence", "the import sequence listing of a folder", sigfis::cli::runSequence},
+    {"check-units", "the budget-unit consistency check", sigfis::cli::runCheckUnits},
     {"paths", "the folders of the suite for the given kinds", sigfis::cli::runPaths},
     {"demo", "builds a demo workspace (settings, year database, reference tables)",
      sigfis::cli::runDemo},

@@ -109,8 +109,16 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
             }
             runWriter(entry, layout);
         }
+        // The log is kept on disk as well as in memory (the old program wrote it when the log
+        // was closed; nothing reads it back, so writing it now loses nothing).
+        log_.save(settings.errorLogPath);
     } catch (const AppError& error) {
         // A database or file error ends the run here; finished files stay as they are.
+        try {
+            log_.save(settings.errorLogPath);
+        } catch (const AppError&) {
+            // The run's own error is the one to report.
+        }
         outcome_.result = RunOutcome::Result::Failed;
         outcome_.HouveErro = !log_.isEmpty();
         outcome_.finalMessage.title = QStringLiteral("Erro");

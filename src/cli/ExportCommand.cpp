@@ -1,0 +1,185 @@
+#include "CommandLine.h"
+#include "Commands.h"
+
+#include "app/AppError.h"
+#include "app/Tdm.h"
+#include "app/text/TextHelpers.h"
+#include "export/ExportRun.h"
+#include "export/ExportWriters.h"
+#include "export/SuiteRecords.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace sigfis::cli {
+namespace {
+
+// Status 3: the files were written and the error log has entries.
+constexpr int kGeneratedWithErrors = 3;
+
+// One line per file as the status list shows it.
+class PrintingObserver : public ExportObserver {
+public:
+    void fileFinished(const FileStatusRow& row) override
+    {
+        QString status;
+        switch (row.state) {
+        case FileState::Generated: status = QStringLiteral("Gerado com Sucesso"); break;
+        case FileState::GeneratedWithErrors: status = QStringLiteral("COM ERROS!"); break;
+        case FileState::NoData: status = QStringLiteral(u"Nenhuma Informação Encontrada"); break;
+        case FileState::NotGenerated: status = QStringLiteral(u"Não Gerado: ") + row.detail; break;
+        case FileState::Filling: status = QStringLiteral("Sendo Preenchido"); break;
+        }
+        const QString records = row.hasFinalValues ? QString::number(row.records) : QString();
+        printOut(QStringLiteral("%1 %2 %3 %4 %5\n")
+                     .arg(row.file, -16)
+                     .arg(row.title, -48)
+                     .arg(records, 9)
+                     .arg(row.hasFinalValues ? row.size : QString(), 12)
+                     .arg(status));
+    }
+};
+
+QString monthItem(const QString& month)
+{
+    bool ok = false;
+    const int m = month.toInt(&ok);
+    if (!ok || month.size() > 2 || m < 1 || m > 12)
+        return {};
+    return monthItems().at(m - 1);
+}
+
+} // namespace
+
+int runExport(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("export");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the SIGFIS files of one month of one accounting entity, as \"Gerar Arquivos\" "
+        "does. Exit status: 0 files generated without errors; 3 files generated with errors "
+        "logged; 2 a parameter or reference-table check failed (nothing written); 1 the run "
+        "failed (database or file error)."));
+    auto option = [&](const char* name, const char* help, const char* value = nullptr) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
+        if (value)
+            o.setValueName(QString::fromLatin1(value));
+        parser.addOption(o);
+        return o;
+    };
+    const auto settings = option("settings", "The suite's settings file (default: vesk.ini beside sigfis).", "FILE");
+    const auto month = option("month", "Reference month, 01 to 12.", "MM");
+    const auto entity = option("entity", "Accounting entity code (EMPRESA).", "N");
+    const auto destination = option("destination", "Destination unit code (needed for entities other than 1).", "CODE");
+    const auto unit = option("unit", "Managing unit (default: the entity's CODAUDESP).", "CODE");
+    const auto responsible = option("responsible", "Responsible person (default: the entity's NOME_AUTORID).", "NAME");
+    const auto cpf = option("cpf", "Responsible person's CPF (default: the entity's CPF_AUTORID).", "DIGITS");
+    const auto mandate = option("mandate-start", "Start of the mandate, dd/mm/yyyy (default: empty).", "DATE");
+    const auto out = option("out", "Output folder (must exist).", "DIR");
+    const auto files = option("files", "Only these files, comma separated (e.g. Orgao.txt,Empenho.txt).", "LIST");
+    const auto skipUnlinked = option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
+    const auto noProcurement = option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
+    const auto log = option("log", "Where the error log is written (default: LOG_ERROS.XML in the working folder).", "FILE");
+
+    if (const int status = parseArguments(parser, command, arguments); status >= 0)
+        return status;
+    for (const QCommandLineOption* required : {&month, &entity, &out}) {
+        if (!parser.isSet(*required))
+            return usageError(parser, command, QStringLiteral("--%1 is required").arg(required->names().first()));
+    }
+
+    ExportParameters p;
+    p.monthItem = monthItem(parser.value(month));
+    if (p.monthItem.isEmpty())
+        return usageError(parser, command, QStringLiteral("--month must be 01 to 12"));
+    p.entity = parser.value(entity);
+    if (!isWholeNumber(p.entity)) {
+        printErr(QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!\n"));
+        return BadUsage;
+    }
+    p.outputFolder = QDir::fromNativeSeparators(parser.value(out));
+    if (!p.outputFolder.isEmpty() && !p.outputFolder.endsWith(u'/'))
+        p.outputFolder += u'/';
+    p.ChRelaciona = parser.isSet(skipUnlinked);
+    p.chLicitacao = parser.isSet(noProcurement);
+    if (parser.isSet(files)) {
+        QStringList wanted;
+        for (const QString& name : parser.value(files).split(u',', Qt::SkipEmptyParts)) {
+            if (!findWriter(name.trimmed()))
+                return usageError(parser, command, QStringLiteral("unknown file: %1").arg(name));
+            wanted << name.trimmed().toUpper();
+        }
+        for (const WriterEntry& w : exportWriters()) {
+            const QString name = QString::fromLatin1(w.file).toUpper();
+            if (!wanted.contains(name))
+                p.untickedFiles.insert(name);
+        }
+    }
+
+    PathContext context;
+    context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
+    Tdm dm(context);
+    try {
+        if (auto ending = dm.connect()) {
+            printErr(messageText(*ending) + u'\n');
+            return Failure;
+        }
+        Connection& connection = dm.Conexao();
+        const InstallationRecord installation = readInstallation(connection);
+
+        // What the form fills in when the user leaves the entity box.
+        const auto found = findEntity(connection, p.entity);
+        if (!found) {
+            printErr(QStringLiteral(u"Entidade Contábil não encontrada: ") + p.entity + u'\n');
+            return BadUsage;
+        }
+        const EntityChoice choice = chooseEntity(*found);
+        p.entityName = choice.name;
+        p.responsibleName = parser.isSet(responsible) ? parser.value(responsible)
+                                                      : choice.responsibleName.value_or(QString());
+        p.cpf = parser.isSet(cpf) ? parser.value(cpf) : choice.cpf.value_or(QString());
+        p.managingUnit = parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
+        p.mandateStart = parser.value(mandate);
+        if (parser.isSet(destination)) {
+            p.destination = parser.value(destination);
+            if (auto d = findDestination(connection, p.entity, p.destination))
+                p.destinationName = d->DESTI;
+        }
+
+        RunSettings run;
+        run.Mexer = installation.mexer;
+        run.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), context);
+        run.errorLogPath = parser.isSet(log) ? parser.value(log)
+                                             : QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
+
+        PrintingObserver observer;
+        ExportRun exportRun(connection, observer);
+        const RunOutcome outcome = exportRun.run(p, run);
+        switch (outcome.result) {
+        case RunOutcome::Result::Refused:
+            printErr(messageText(outcome.finalMessage) + u'\n');
+            return BadUsage;
+        case RunOutcome::Result::Failed:
+            printErr(messageText(outcome.finalMessage) + u'\n');
+            return Failure;
+        case RunOutcome::Result::Finished:
+            break;
+        }
+        printOut(messageText(outcome.finalMessage) + u'\n');
+        if (outcome.HouveErro) {
+            printOut(QStringLiteral("Log de erros: %1 (%2 registros)\n")
+                         .arg(QFileInfo(run.errorLogPath).absoluteFilePath())
+                         .arg(exportRun.log().entries().size()));
+            return kGeneratedWithErrors;
+        }
+        return Success;
+    } catch (const ProgramEndingError& error) {
+        printErr(messageText(error.userMessage()) + u'\n');
+        return Failure;
+    } catch (const AppError& error) {
+        printErr(error.message() + u'\n');
+        return Failure;
+    }
+}
+
+} // namespace sigfis::cli

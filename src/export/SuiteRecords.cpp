@@ -1,0 +1,98 @@
+#include "export/SuiteRecords.h"
+
+#include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
+
+namespace sigfis {
+namespace {
+
+EntityRow entityFrom(const Cursor& c)
+{
+    return EntityRow{c.text(0), c.text(1), c.text(2), c.text(3), c.text(4)};
+}
+
+DestinationRow destinationFrom(const Cursor& c)
+{
+    return DestinationRow{c.text(0), c.text(1), c.text(2)};
+}
+
+const QString kEntityColumns =
+    QStringLiteral("select EMPRESA, NOME, CODAUDESP, NOME_AUTORID, CPF_AUTORID from TABEMPRESA ");
+
+} // namespace
+
+InstallationRecord readInstallation(Connection& connection)
+{
+    Cursor c = connection.query(QStringLiteral("SELECT * FROM CADCLI"));
+    InstallationRecord record;
+    if (c.next()) {
+        record.mexer = c.text(u"MEXER");
+        record.CLNT1 = c.text(u"CLNT1");
+        record.ENDERE = c.text(u"ENDERE");
+        record.CGC = c.text(u"CGC");
+    }
+    c.close();
+    return record;
+}
+
+std::optional<EntityRow> findEntity(Connection& connection, const QString& code)
+{
+    bool ok = false;
+    const qint64 number = code.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    Cursor c = connection.query(kEntityColumns + QStringLiteral("where empresa = ?"), {number});
+    std::optional<EntityRow> row;
+    if (c.next())
+        row = entityFrom(c);
+    c.close();
+    return row;
+}
+
+QList<EntityRow> allEntities(Connection& connection)
+{
+    Cursor c = connection.query(kEntityColumns + QStringLiteral("order by NOME"));
+    QList<EntityRow> rows;
+    while (c.next())
+        rows << entityFrom(c);
+    return rows;
+}
+
+std::optional<DestinationRow> findDestination(Connection& connection, const QString& entity,
+                                              const QString& code)
+{
+    Cursor c = connection.query(
+        QStringLiteral("select cod, desti, empresa from destino where empresa = ? and Cod = ?"),
+        {entity, code});
+    std::optional<DestinationRow> row;
+    if (c.next())
+        row = destinationFrom(c);
+    c.close();
+    return row;
+}
+
+QList<DestinationRow> destinationsOf(Connection& connection, const QString& entity)
+{
+    Cursor c = connection.query(
+        QStringLiteral("SELECT   COD, DESTI, EMPRESA FROM   DESTINO WHERE   EMPRESA = ? order by 1,2 "),
+        {entity});
+    QList<DestinationRow> rows;
+    while (c.next())
+        rows << destinationFrom(c);
+    return rows;
+}
+
+EntityChoice chooseEntity(const EntityRow& row)
+{
+    EntityChoice choice;
+    choice.name = row.NOME;
+    if (!E_VAZIO(row.NOME_AUTORID))
+        choice.responsibleName = row.NOME_AUTORID;
+    if (!E_VAZIO(row.CPF_AUTORID))
+        choice.cpf = SO_NUMEROS(row.CPF_AUTORID);
+    if (!E_VAZIO(row.CODAUDESP))
+        choice.managingUnit = row.CODAUDESP;
+    return choice;
+}
+
+} // namespace sigfis

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace sigfis {
+
+class Connection;
+
+// The installation record (qrCliente: SELECT * FROM CADCLI).
+struct InstallationRecord {
+    QString mexer;    // fiscal year
+    QString CLNT1;    // client name
+    QString ENDERE;   // address
+    QString CGC;      // tax number
+};
+// The first row of CADCLI; an empty record when the table is empty.
+InstallationRecord readInstallation(Connection& connection);
+
+// A row of the entity lookup (TABEMPRESA).
+struct EntityRow {
+    QString EMPRESA;
+    QString NOME;
+    QString CODAUDESP;
+    QString NOME_AUTORID;
+    QString CPF_AUTORID;
+};
+// The entity with this code, or nothing. The code must be a whole number (checked by the
+// caller); it is bound, never written into the statement.
+std::optional<EntityRow> findEntity(Connection& connection, const QString& code);
+// Every entity, by name, for the entity lookup window.
+QList<EntityRow> allEntities(Connection& connection);
+
+// A destination unit of an entity (DESTINO).
+struct DestinationRow {
+    QString COD;
+    QString DESTI;
+    QString EMPRESA;
+};
+std::optional<DestinationRow> findDestination(Connection& connection, const QString& entity,
+                                              const QString& code);
+QList<DestinationRow> destinationsOf(Connection& connection, const QString& entity);
+
+// What the export form does with an entity it found: the name, the responsible person and CPF
+// when the entity has them, and the managing unit when the entity has a SIGFIS code (otherwise
+// the unit is kept and the warning is due).
+struct EntityChoice {
+    QString name;
+    std::optional<QString> responsibleName;
+    std::optional<QString> cpf;                 // digits only
+    std::optional<QString> managingUnit;        // empty: keep the current unit, show the warning
+};
+EntityChoice chooseEntity(const EntityRow& row);
+
+} // namespace sigfis
