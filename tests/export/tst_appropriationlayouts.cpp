@@ -3,6 +3,7 @@
 #include "ExportFixture.h"
 #include "app/text/TextHelpers.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace sigfis;
@@ -10,6 +11,38 @@ using sigfis::test::ExportFixture;
 using sigfis::test::RecordingObserver;
 
 namespace {
+
+// The statements a run showed on its SQL page, one per file.
+struct SqlObserver : RecordingObserver {
+    QString sql;
+    void sqlLogged(const QString& lines) override { sql += lines; }
+
+    QStringList statements() const
+    {
+        QStringList result;
+        for (const QString& block : sql.split(QStringLiteral("--############ "))) {
+            const qsizetype start = block.indexOf(QStringLiteral("\n \n"));
+            if (start >= 0)
+                result << block.mid(start + 3).section(QLatin1Char('\n'), 0, 0);
+        }
+        return result;
+    }
+};
+
+// The statements proven against the suite's schema, with entity 1 and March 2011 (and January
+// for the Dotacao variant).
+QStringList provenStatements()
+{
+    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char(';')))
+            result << line.chopped(1);
+    }
+    return result;
+}
 
 QString pad(const QString& s, int n)
 {
@@ -36,11 +69,6 @@ void verifyLengths(const ExportFixture& fx, const char* file, int length)
     for (const QString& line : lines)
         QCOMPARE(line.size(), length);
 }
-
-struct SqlObserver : RecordingObserver {
-    QString sql;
-    void sqlLogged(const QString& lines) override { sql += lines; }
-};
 
 const QString kLongText = QStringLiteral("SUPLEMENTACAO ").repeated(10);
 
@@ -82,9 +110,10 @@ void addAppropriations(ExportFixture& fx)
         desdis + "(10, 2, '1', '02', '02.02.001', '10', '301', '0003', '0.003', '3.3.90.39.00', "
                  "'0200', 0, 'N', NULL, '01.04.2011')",
 
-        QStringLiteral(u"INSERT INTO CADDECRETO (DECRETO, DTLAN, HISTORICO) VALUES ('DEC 001/2011', "
-                       u"'05.03.2011', 'Abertura de crédito' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
-                       u"'suplementar')"),
+        QStringLiteral(
+            u"INSERT INTO CADDECRETO (DECRETO, DTLAN, HISTORICO) VALUES ('DEC 001/2011', "
+            u"'05.03.2011', 'Abertura de crédito' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+            u"'suplementar')"),
         "INSERT INTO CADDECRETO (DECRETO, DTLAN, HISTORICO) VALUES ('2011/0002', '06.03.2011', '" +
             kLongText + "')",
         "INSERT INTO CADDECRETO (DECRETO, DTLAN, HISTORICO) VALUES ('3', NULL, NULL)",
@@ -195,14 +224,43 @@ private Q_SLOTS:
         verifyLengths(fx, "Dotacao.txt", 72);
         QCOMPARE(int(observer.finishedRow("Dotacao.txt")->state), int(FileState::Generated));
         QVERIFY(!outcome.HouveErro);
-        QVERIFY2(observer.sql.contains(
-                     "SUM(A.DOTAC) AS DOTAC FROM   DESDIS A   INNER JOIN TABUNIDADE U  ON U.CODLO = "
-                     "A.CODLO WHERE   A.EMPRESA = 2 AND A.EXTRA = 'N' " +
-                     condition +
-                     "    A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO,     A.FUNCAO, "
-                     "A.SUBFUNCAO, A.PROGRAMA, A.PODER, A.ORGAO,     COALESCE(U.CODAUDESP, "
-                     "SUBSTRING(U.CODLO FROM 1 FOR 4))\n"),
-                 qPrintable(observer.sql));
+        QVERIFY2(
+            observer.sql.contains(
+                "SUM(A.DOTAC) AS DOTAC FROM   DESDIS A   INNER JOIN TABUNIDADE U  ON U.CODLO = "
+                "A.CODLO WHERE   A.EMPRESA = 2 AND A.EXTRA = 'N' " +
+                condition +
+                "    A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO,     A.FUNCAO, "
+                "A.SUBFUNCAO, A.PROGRAMA, A.PODER, A.ORGAO,     COALESCE(U.CODAUDESP, "
+                "SUBSTRING(U.CODLO FROM 1 FOR 4))\n"),
+            qPrintable(observer.sql));
+    }
+
+    void statementsAsProven_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::newRow("January") << QStringLiteral("01 - Janeiro");
+        QTest::newRow("March") << QString::fromUtf8("03 - Março");
+    }
+
+    // The statements are the ones proven against the schema, to the byte.
+    void statementsAsProven()
+    {
+        QFETCH(QString, month);
+        ExportFixture fx;
+        fx.parameters.entity = QStringLiteral("1");
+        fx.parameters.monthItem = month;
+        fx.tickOnly({"Dotacao.txt", "AltOrc.txt"});
+        SqlObserver observer;
+        fx.run(observer);
+        const QStringList proven = provenStatements();
+        const QStringList statements = observer.statements();
+        QCOMPARE(statements.size(), 2);
+        for (const QString& statement : statements) {
+            // AltOrc's statement was proven for March only.
+            if (month.startsWith(QLatin1String("01")) && statement.contains(u"DESALD"))
+                continue;
+            QVERIFY2(proven.contains(statement), qPrintable(statement));
+        }
     }
 
     void dotacaoWithoutLinesInTheMonth()

@@ -3,12 +3,46 @@
 #include "ExportFixture.h"
 #include "app/text/TextHelpers.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::RecordingObserver;
 
 namespace {
+
+// The statements a run showed on its SQL page, one per file.
+struct SqlObserver : RecordingObserver {
+    QString sql;
+    void sqlLogged(const QString& lines) override { sql += lines; }
+
+    QStringList statements() const
+    {
+        QStringList result;
+        for (const QString& block : sql.split(QStringLiteral("--############ "))) {
+            const qsizetype start = block.indexOf(QStringLiteral("\n \n"));
+            if (start >= 0)
+                result << block.mid(start + 3).section(QLatin1Char('\n'), 0, 0);
+        }
+        return result;
+    }
+};
+
+// The statements proven against the suite's schema, with entity 1 and March 2011 (and January
+// for the Dotacao variant).
+QStringList provenStatements()
+{
+    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char(';')))
+            result << line.chopped(1);
+    }
+    return result;
+}
 
 QStringList sorted(QStringList lines)
 {
@@ -31,25 +65,37 @@ void verifyLengths(const ExportFixture& fx, const char* file, int length)
 void addRevenue(ExportFixture& fx)
 {
     fx.db().run({
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (1, 2, '1.1.1.2.02.00', 1000.00, 'N')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (2, 2, '1.1.1.2.02.00', 500.50, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (1, 2, '1.1.1.2.02.00', "
+        "1000.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (2, 2, '1.1.1.2.02.00', "
+        "500.50, 'N')",
         // Forecasts that cancel out: no PrevRec line.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (3, 2, '1.7.2.1', 1000.00, 'N')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (4, 2, '1.7.2.1', -1000.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (3, 2, '1.7.2.1', "
+        "1000.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (4, 2, '1.7.2.1', "
+        "-1000.00, 'N')",
         // A deduction: a negative forecast written positive.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (5, 2, '9.1.1.2', -250.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (5, 2, '9.1.1.2', "
+        "-250.00, 'N')",
         // Not budgetary: out of PrevRec, in APrevRec and RecLanc.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (6, 2, '1.9.9.9', 300.00, 'S')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (7, 1, '1.3.2.5', 800.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (6, 2, '1.9.9.9', 300.00, "
+        "'S')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (7, 1, '1.3.2.5', 800.00, "
+        "'N')",
         // Of no entity: only APrevRec takes it.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (8, NULL, '1.3.2.5', 100.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (8, NULL, '1.3.2.5', "
+        "100.00, 'N')",
         // Fewer than eight digits.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (9, 2, '1.2.1', 70.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (9, 2, '1.2.1', 70.00, "
+        "'N')",
         // A heading item of the court's table, and a longer code that reduces to it.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (10, 2, '17200000', 400.00, 'N')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (11, 2, '17200000.01', 10.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (10, 2, '17200000', "
+        "400.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (11, 2, '17200000.01', "
+        "10.00, 'N')",
         // Not in the table; its nearest item is a heading, so the code itself stays and passes.
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (12, 2, '1113.99.00', 60.00, 'N')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (12, 2, '1113.99.00', "
+        "60.00, 'N')",
 
         "INSERT INTO RECALP (ID, FICHA, DTLAN, VALOR) VALUES (1, 1, '10.03.2011', 150.00)",
         "INSERT INTO RECALP (ID, FICHA, DTLAN, VALOR) VALUES (2, 3, '15.03.2011', -300.00)",
@@ -143,6 +189,21 @@ private Q_SLOTS:
         QVERIFY(!outcome.HouveErro);
     }
 
+    // The statements are the ones proven against the schema, to the byte.
+    void statementsAsProven()
+    {
+        ExportFixture fx;
+        fx.parameters.entity = QStringLiteral("1");
+        fx.tickOnly({"PrevRec.txt", "APrevRec.txt", "RecLanc.txt"});
+        SqlObserver observer;
+        fx.run(observer);
+        const QStringList proven = provenStatements();
+        const QStringList statements = observer.statements();
+        QCOMPARE(statements.size(), 3);
+        for (const QString& statement : statements)
+            QVERIFY2(proven.contains(statement), qPrintable(statement));
+    }
+
     void monthWithoutUpdatesLeavesNoFile()
     {
         ExportFixture fx;
@@ -196,13 +257,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("posted");
         QTest::addColumn<QString>("line");
         QTest::newRow("ordinary, positive")
-            << "1.1.2" << "12.50" << "1234" + QString("1") + "112     201103" + "0000000000001250";
+            << "1.1.2"
+            << "12.50"
+            << "1234" + QString("1") + "112     201103" + "0000000000001250";
         QTest::newRow("ordinary, negative")
-            << "1.1.2" << "-12.50" << "1234" + QString("2") + "112     201103" + "0000000000001250";
+            << "1.1.2"
+            << "-12.50"
+            << "1234" + QString("2") + "112     201103" + "0000000000001250";
         QTest::newRow("deduction, negative")
-            << "9.1.2" << "-12.50" << "1234" + QString("1") + "912     201103" + "0000000000001250";
+            << "9.1.2"
+            << "-12.50"
+            << "1234" + QString("1") + "912     201103" + "0000000000001250";
         QTest::newRow("deduction, positive")
-            << "9.1.2" << "12.50" << "1234" + QString("2") + "912     201103" + "0000000000001250";
+            << "9.1.2"
+            << "12.50"
+            << "1234" + QString("2") + "912     201103" + "0000000000001250";
     }
 
     void deductionSigns()
@@ -224,7 +293,8 @@ private Q_SLOTS:
     {
         ExportFixture fx;
         fx.db().run({
-            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (1, 2, '1.1.2', 0, 'N')",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TOTOR, EXTRA) VALUES (1, 2, '1.1.2', 0, "
+            "'N')",
             "INSERT INTO RECEIT (REG, FICHA, DTLAN, VAREC) VALUES (1, 1, '31.01.2011', 7.00)",
             "INSERT INTO RECALP (ID, FICHA, DTLAN, VALOR) VALUES (1, 1, '01.01.2011', 3.00)",
         });
@@ -233,8 +303,8 @@ private Q_SLOTS:
         fx.run();
         QCOMPARE(fx.lines("RecLanc.txt"),
                  QStringList{"1234" + QString("1") + "112     " + "201101" + "0000000000000700"});
-        QCOMPARE(fx.lines("APrevRec.txt"),
-                 QStringList{"20111234" + QString("112     ") + "1" + "0000000000000300" + "201101"});
+        QCOMPARE(fx.lines("APrevRec.txt"), QStringList{"20111234" + QString("112     ") + "1" +
+                                                       "0000000000000300" + "201101"});
     }
 
     // PrevRec runs first: a code it logged is not logged again by RecLanc, whose file still

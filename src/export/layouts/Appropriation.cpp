@@ -56,9 +56,12 @@ Layout dotacao()
         f(8, K::Num, column("CATEC"), "Expense classification"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Alpha, runYear(), "Year"),
-        f(1, K::Alpha, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(SO_NUMEROS(r.text(*PROJATIV)));
-          }, "Action kind"),
+        f(
+            1, K::Alpha,
+            [PROJATIV](const RowContext& r) -> FieldValue {
+                return actionKind(SO_NUMEROS(r.text(*PROJATIV)));
+            },
+            "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
         f(2, K::Num, column("FUNCAO"), "Function"),
@@ -109,8 +112,10 @@ Layout altOrc()
     l.recordLength = 226;
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
-               << u"SELECT   C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO,"
-                  u"   C.SUBFUNCAO, C.PROGRAMA, B.DTLAN AS ALT, D.DTLAN, D.HISTORICO, B.DECRETO AS LEI,"
+               << u"SELECT   C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, "
+                  u"C.FUNCAO,"
+                  u"   C.SUBFUNCAO, C.PROGRAMA, B.DTLAN AS ALT, D.DTLAN, D.HISTORICO, B.DECRETO AS "
+                  u"LEI,"
                   u"   B.DTLAN AS DTLEI, D.DTLAN AS PUBLICACAO, (C.PODER||C.ORGAO) AS ORGAO,   "
                << kUnidade
                << u" AS UNIDADE,   EXTRACT(YEAR FROM B.DTLAN) AS ANO, EXTRACT(MONTH FROM B.DTLAN)"
@@ -127,14 +132,20 @@ Layout altOrc()
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(4, K::Num, PROJATIV, "Project/activity"),
-        f(1, K::Num, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
-          }, "Action kind"),
+        f(
+            1, K::Num,
+            [PROJATIV](const RowContext& r) -> FieldValue {
+                return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
+            },
+            "Action kind"),
         constant(1, K::Num, QStringLiteral("1"), "Record flag"),
-        f(2, K::Num, [IE, VALOR, DOTAC, ESPECIAL](const RowContext& r) -> FieldValue {
-              return alterationType(r.text(*IE), r.decimal(*VALOR), r.decimal(*DOTAC),
-                                    r.text(*ESPECIAL));
-          }, "Alteration type"),
+        f(
+            2, K::Num,
+            [IE, VALOR, DOTAC, ESPECIAL](const RowContext& r) -> FieldValue {
+                return alterationType(r.text(*IE), r.decimal(*VALOR), r.decimal(*DOTAC),
+                                      r.text(*ESPECIAL));
+            },
+            "Alteration type"),
         f(16, K::Num, column("DECRETO"), "Decree"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -144,13 +155,19 @@ Layout altOrc()
         f(4, K::Num, column("SUBFUNCAO"), "Subfunction"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(8, K::Date, column("ALT"), "Alteration date"),
-        f(16, K::Amount, [VALOR](const RowContext& r) -> FieldValue {
-              const Decimal value = r.decimal(*VALOR);
-              return value.isNegative() ? -value : value;
-          }, "Amount"),
-        f(6, K::Num, [ANO, MES](const RowContext& r) -> FieldValue {
-              return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-          }, "Reference month"),
+        f(
+            16, K::Amount,
+            [VALOR](const RowContext& r) -> FieldValue {
+                const Decimal value = r.decimal(*VALOR);
+                return value.isNegative() ? -value : value;
+            },
+            "Amount"),
+        f(
+            6, K::Num,
+            [ANO, MES](const RowContext& r) -> FieldValue {
+                return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
+            },
+            "Reference month"),
         f(8, K::Date, column("DTLAN"), "Decree date"),
         f(100, K::Line, column("HISTORICO"), "Decree text"),
         f(10, K::Text, column("LEI"), "Legal act number"),

@@ -23,9 +23,8 @@ const QString kRevenueSolucao = QStringLiteral(
 // item is looked up after the reduction, and a code that reduces to no item passes.
 bool isHeadingItem(const ReferenceCodes& table, const QString& CODRE)
 {
-    const QString mapped = CODIGO_TABELA(CODRE, [&](const QString& codigo) {
-        return table.tipo(codigo);
-    });
+    const QString mapped =
+        CODIGO_TABELA(CODRE, [&](const QString& codigo) { return table.tipo(codigo); });
     const auto tipo = table.tipo(SO_NUMEROS(mapped.left(8)));
     return tipo && *tipo != QLatin1String("1");
 }
@@ -38,14 +37,15 @@ Layout prevRec()
     l.writer = "GERA_PREVREC";
     l.recordLength = 32;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText()
-               << u"SELECT   B.EMPRESA, B.CODRE, SUM(B.TOTOR) AS TOTOR FROM   RECDIS B WHERE   B.EMPRESA = "
-               << run.entity() << u" AND B.EXTRA = 'N' " << u"GROUP BY B.EMPRESA, B.CODRE "
-               << u"  HAVING SUM(B.TOTOR) > 0 " << u" " << u"UNION " << u" " << u"SELECT "
-               << u"  B.EMPRESA, B.CODRE, (SUM(B.TOTOR)*-1) AS TOTOR " << u"FROM "
-               << u"  RECDIS B " << u"WHERE " << u"  B.EMPRESA = " << run.entity()
-               << u" AND B.EXTRA = 'N' " << u"GROUP BY B.EMPRESA, B.CODRE "
-               << u"  HAVING SUM(B.TOTOR) < 0";
+        return SqlText() << u"SELECT   B.EMPRESA, B.CODRE, SUM(B.TOTOR) AS TOTOR FROM   RECDIS B "
+                            u"WHERE   B.EMPRESA = "
+                         << run.entity() << u" AND B.EXTRA = 'N' "
+                         << u"GROUP BY B.EMPRESA, B.CODRE " << u"  HAVING SUM(B.TOTOR) > 0 " << u" "
+                         << u"UNION " << u" " << u"SELECT "
+                         << u"  B.EMPRESA, B.CODRE, (SUM(B.TOTOR)*-1) AS TOTOR " << u"FROM "
+                         << u"  RECDIS B " << u"WHERE " << u"  B.EMPRESA = " << run.entity()
+                         << u" AND B.EXTRA = 'N' " << u"GROUP BY B.EMPRESA, B.CODRE "
+                         << u"  HAVING SUM(B.TOTOR) < 0";
     };
     l.prepare = [table](const RunValues& run, WriterState&) {
         *table = ReferenceCodes::load(run.refbasFolder, reference::ESP_RECEITA);
@@ -78,7 +78,8 @@ Layout aPrevRec()
     l.recordLength = 39;
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
-               << u"SELECT   A.DTLAN, A.VALOR, B.EMPRESA, B.CODRE,   EXTRACT(YEAR FROM A.DTLAN) AS ANO,"
+               << u"SELECT   A.DTLAN, A.VALOR, B.EMPRESA, B.CODRE,   EXTRACT(YEAR FROM A.DTLAN) AS "
+                  u"ANO,"
                   u" EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RECALP A   INNER JOIN RECDIS B ON"
                   u" A.FICHA = B.FICHA WHERE   (B.EMPRESA = "
                << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND A.DTLAN >= "
@@ -89,13 +90,19 @@ Layout aPrevRec()
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(8, K::Digits, column("CODRE"), "Revenue code"),
         // A zero (or missing) update counts as a reduction.
-        f(1, K::Alpha, [VALOR](const RowContext& r) -> FieldValue {
-              return r.decimal(*VALOR) > Decimal() ? QStringLiteral("1") : QStringLiteral("2");
-          }, "Update kind"),
+        f(
+            1, K::Alpha,
+            [VALOR](const RowContext& r) -> FieldValue {
+                return r.decimal(*VALOR) > Decimal() ? QStringLiteral("1") : QStringLiteral("2");
+            },
+            "Update kind"),
         f(16, K::Amount, VALOR, "Amount"),
-        f(6, K::Num, [ANO, MES](const RowContext& r) -> FieldValue {
-              return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-          }, "Reference month"),
+        f(
+            6, K::Num,
+            [ANO, MES](const RowContext& r) -> FieldValue {
+                return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
+            },
+            "Reference month"),
     };
     return l;
 }
@@ -116,23 +123,23 @@ Layout recLanc()
     l.statement = [](const RunValues& run, WriterState&) {
         const QString& SDtIni = run.period.SDtIni;
         const QString& SDtFim = run.period.SDtFim;
-        return SqlText()
-               << u"SELECT   SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE,   SUM(RECEITA_NIVEL.MES)"
-                  u" AS DOTAC FROM   RECEITA_NIVEL("
-               << SDtIni << u"," << SDtFim << u") "
-               << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA " << u"WHERE "
-               << u"  RECDIS.EMPRESA = " << run.entity()
-               << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) <> '9' " << u"GROUP BY "
-               << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
-               << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0 " << u" " << u"UNION " << u" "
-               << u"SELECT " << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE, "
-               << u"  (SUM(RECEITA_NIVEL.MES)*-1) AS DOTAC " << u"FROM " << u"  RECEITA_NIVEL("
-               << SDtIni << u"," << SDtFim << u") "
-               << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA " << u"WHERE "
-               << u"  RECDIS.EMPRESA = " << run.entity()
-               << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) = '9' " << u"GROUP BY "
-               << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
-               << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
+        return SqlText() << u"SELECT   SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE,   "
+                            u"SUM(RECEITA_NIVEL.MES)"
+                            u" AS DOTAC FROM   RECEITA_NIVEL("
+                         << SDtIni << u"," << SDtFim << u") "
+                         << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
+                         << u"WHERE " << u"  RECDIS.EMPRESA = " << run.entity()
+                         << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) <> '9' " << u"GROUP BY "
+                         << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
+                         << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0 " << u" " << u"UNION " << u" "
+                         << u"SELECT " << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE, "
+                         << u"  (SUM(RECEITA_NIVEL.MES)*-1) AS DOTAC " << u"FROM "
+                         << u"  RECEITA_NIVEL(" << SDtIni << u"," << SDtFim << u") "
+                         << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
+                         << u"WHERE " << u"  RECDIS.EMPRESA = " << run.entity()
+                         << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) = '9' " << u"GROUP BY "
+                         << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
+                         << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
     };
     l.prepare = [state](const RunValues& run, WriterState&) {
         state->table = ReferenceCodes::load(run.refbasFolder, reference::ESP_RECEITA);
@@ -145,14 +152,17 @@ Layout recLanc()
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
-        f(1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->kind; },
-          "Collection kind"),
+        f(
+            1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->kind; },
+            "Collection kind"),
         f(8, K::Digits, CODRE, "Revenue code"),
-        f(6, K::Num, [](const RowContext& r) -> FieldValue {
-              return r.run().year() + r.run().month();
-          }, "Reference month"),
-        f(16, K::Amount, [state](const RowContext&) -> FieldValue { return state->amount; },
-          "Amount"),
+        f(
+            6, K::Num,
+            [](const RowContext& r) -> FieldValue { return r.run().year() + r.run().month(); },
+            "Reference month"),
+        f(
+            16, K::Amount, [state](const RowContext&) -> FieldValue { return state->amount; },
+            "Amount"),
     };
     l.afterRow = [state, CODRE](const RowContext& r) {
         const QString code = r.text(*CODRE);
