@@ -33,13 +33,22 @@ void addSmallBudget(ExportFixture& fx)
         "(1, 2, '02.01.001', '3.3.90.39.00', '0001', 10, 'N')",
         "INSERT INTO RECTAB VALUES ('1.1.1.2', 'IPTU')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2', 'N', '11120000')",
+        // Revenue and appropriation movement of the month.
+        "UPDATE RECDIS SET TOTOR = 100 WHERE FICHA = 1",
+        "INSERT INTO RECALP (ID, FICHA, DTLAN, VALOR) VALUES (1, 1, '10.03.2011', 5)",
+        "INSERT INTO RECEIT (REG, FICHA, DTLAN, VAREC) VALUES (1, 1, '10.03.2011', 5)",
+        "UPDATE DESDIS SET DT_INSERIR = '10.03.2011' WHERE FICHA = 1",
+        "INSERT INTO CADDECRETO (DECRETO, DTLAN) VALUES ('1', '05.03.2011')",
+        "INSERT INTO DESALD (ID, FICHA, DTLAN, DECRETO, IE, VALOR) VALUES (1, 1, '10.03.2011', '1', '1', 5)",
     });
     fx.expenseItems = {"33903900|1"};
     fx.revenueItems = {"11120000|1"};
 }
 
 const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.txt",
-                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt"};
+                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt",
+                             "PrevRec.txt", "APrevRec.txt", "RecLanc.txt", "Dotacao.txt",
+                             "AltOrc.txt"};
 
 } // namespace
 
