@@ -2,8 +2,8 @@
 // fixture, line by line, with and without the options that leave unrelated accounts out.
 
 #include "ExportFixture.h"
-#include "app/text/TextHelpers.h"
 #include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
 #include "tools/demo/DemoWorkspace.h"
 
@@ -115,9 +115,10 @@ void addAccounting(ExportFixture& fx)
         // Cash and bank entries: REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
         "(5, '12345-6', '1899-12-30', '55', 'Sem data', 0, 7.00, NULL)",
-        QStringLiteral(u"INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) "
-                       u"VALUES (10, '12345-6', '2011-03-02', 'DEP000001', 'Depósito', 1000.00, 0, "
-                       u"'2011-03-03')"),
+        QStringLiteral(
+            u"INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) "
+            u"VALUES (10, '12345-6', '2011-03-02', 'DEP000001', 'Depósito', 1000.00, 0, "
+            u"'2011-03-03')"),
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
         "(12, '12345-6', '2011-03-15', '123', 'Cheque 123', 0, 200.00, NULL)",
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
@@ -127,9 +128,10 @@ void addAccounting(ExportFixture& fx)
         "(41, '12345-6', '2011-03-15', '123 ', 'Cheque 123 com espaco', 0, 10.00, '2011-03-16')",
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
         "(90, '12345-6', '2011-03-16', '123', 'Outro dia', 0, 1.00, '2011-03-17')",
-        QStringLiteral(u"INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) "
-                       u"VALUES (15, '12345-6', '2011-03-20', 'DEP000002', 'Depósito aberto', 300.00, "
-                       u"0, NULL)"),
+        QStringLiteral(
+            u"INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) "
+            u"VALUES (15, '12345-6', '2011-03-20', 'DEP000002', 'Depósito aberto', 300.00, "
+            u"0, NULL)"),
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
         "(16, '12345-6', '2011-03-21', NULL, 'Sem cheque', 0, 20.00, NULL)",
         "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
@@ -145,13 +147,15 @@ void addAccounting(ExportFixture& fx)
         "DTCONTABILIZADO) VALUES (70, '12345-6', '2011-03-30', 'REN03', 'Rendimento', 45.67, 0, "
         "'2011-03-30', NULL)",
         "INSERT INTO ORDCAIBANCO (NLANC, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA, "
-        "DTCONTABILIZADO) VALUES (77, '12345-6', '2011-02-28', 'REN03', 'Rendimento anterior', 10, 0, "
+        "DTCONTABILIZADO) VALUES (77, '12345-6', '2011-02-28', 'REN03', 'Rendimento anterior', 10, "
+        "0, "
         "'2011-02-28', '2011-03-30')",
         "INSERT INTO ORDCAIBANCO (NLANC, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA, "
         "DTCONTABILIZADO) VALUES (71, '12345-6', '2011-03-31', 'TAR03', 'Tarifa', 0, 15.00, "
         "'2011-03-31', NULL)",
         "INSERT INTO ORDCAIBANCO (NLANC, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA, "
-        "DTCONTABILIZADO) VALUES (79, '12345-6', '2011-03-01', 'TAR03', 'Tarifa contabilizada', 0, 1, "
+        "DTCONTABILIZADO) VALUES (79, '12345-6', '2011-03-01', 'TAR03', 'Tarifa contabilizada', 0, "
+        "1, "
         "'2011-03-01', '2011-03-31')",
     });
 }
@@ -247,7 +251,7 @@ QString provenStatement(const QString& label)
     if (at < 0 || at + 1 >= lines.size())
         return {};
     QString statement = lines.at(at + 1);
-    statement.chop(1);   // ";"
+    statement.chop(1); // ";"
     return statement;
 }
 
@@ -303,11 +307,12 @@ void checkDemoRun(const QList<std::pair<QString, int>>& files)
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
         QByteArray bytes = file.readAll();
         QVERIFY(bytes.endsWith("\r\n"));
-        bytes.chop(1);   // each line keeps its CR
+        bytes.chop(1); // each line keeps its CR
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(qint64(lines.size()), row->records);
         for (const QByteArray& line : lines)
-            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'), qPrintable(name + ": " + line));
+            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'),
+                     qPrintable(name + ": " + line));
     }
 }
 
@@ -327,7 +332,7 @@ private Q_SLOTS:
         const QStringList lines = fx.lines("ContaCont.txt", &crlf);
         QCOMPARE(sorted(lines), sorted(allContaContLines()));
         QVERIFY(crlf);
-        QStringList accounts;   // ORDER BY 1
+        QStringList accounts; // ORDER BY 1
         for (const QString& line : lines)
             accounts << line.mid(8, 34);
         QCOMPARE(accounts, sorted(accounts));
@@ -345,8 +350,9 @@ private Q_SLOTS:
             ids << e.ID;
             QCOMPARE(e.SEQ, 15);
             QCOMPARE(e.TIPO, QStringLiteral("CONTA CONTABIL"));
-            QCOMPARE(e.SOLUCAO, QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS "
-                                               "TABELAS\" - \"RELACIONAMENTO DO PLANO DE CONTAS\""));
+            QCOMPARE(e.SOLUCAO,
+                     QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS "
+                                    "TABELAS\" - \"RELACIONAMENTO DO PLANO DE CONTAS\""));
         }
         QCOMPARE(ids, QStringList({"12100000", "15100000", "21100000"}));
         QCOMPARE(fx.log->entries().at(1).ERRO,
@@ -467,13 +473,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cheque");
         QTest::addColumn<QString>("date");
         QTest::addColumn<qint64>("number");
-        QTest::newRow("cash, reconciled and padded entries") << "O" << "123" << "15.03.2011" << 41LL;
-        QTest::newRow("cash, zero date") << "O" << "55" << "30.12.1899" << 5LL;
-        QTest::newRow("cash, own entry") << "O" << "DEP000002" << "20.03.2011" << 15LL;
-        QTest::newRow("cash, other account") << "O" << "321" << "10.03.2011" << 20LL;
-        QTest::newRow("bank, booked that day") << "B" << "REN03" << "30.03.2011" << 77LL;
-        QTest::newRow("bank, nothing booked") << "B" << "REN03" << "28.02.2011" << 0LL;
-        QTest::newRow("case matters") << "O" << "dep000002" << "20.03.2011" << 0LL;
+        QTest::newRow("cash, reconciled and padded entries") << "O"
+                                                             << "123"
+                                                             << "15.03.2011" << 41LL;
+        QTest::newRow("cash, zero date") << "O"
+                                         << "55"
+                                         << "30.12.1899" << 5LL;
+        QTest::newRow("cash, own entry") << "O"
+                                         << "DEP000002"
+                                         << "20.03.2011" << 15LL;
+        QTest::newRow("cash, other account") << "O"
+                                             << "321"
+                                             << "10.03.2011" << 20LL;
+        QTest::newRow("bank, booked that day") << "B"
+                                               << "REN03"
+                                               << "30.03.2011" << 77LL;
+        QTest::newRow("bank, nothing booked") << "B"
+                                              << "REN03"
+                                              << "28.02.2011" << 0LL;
+        QTest::newRow("case matters") << "O"
+                                      << "dep000002"
+                                      << "20.03.2011" << 0LL;
     }
 
     void conciliaNumbersMatchTheStatements()
@@ -505,17 +525,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("ticked");
-        QTest::newRow("ContaCont") << "ContaCont.txt" << "ContaCont.txt main query" << false;
+        QTest::newRow("ContaCont") << "ContaCont.txt"
+                                   << "ContaCont.txt main query" << false;
         QTest::newRow("ContaCont related")
             << "ContaCont.txt"
             << QString::fromUtf8("ContaCont.txt main query (\"Não Exportar Contas sem "
                                  "Relacionamento\" ticked)")
             << true;
-        QTest::newRow("MovConta") << "MovConta.txt" << "MovConta.txt main query" << false;
+        QTest::newRow("MovConta") << "MovConta.txt"
+                                  << "MovConta.txt main query" << false;
         QTest::newRow("MovConta linked")
             << "MovConta.txt"
             << "MovConta.txt main query (\"Ignorar Contas Sem Relacionamento\" ticked)" << true;
-        QTest::newRow("Concilia") << "Concilia.txt" << "Concilia.txt main query" << false;
+        QTest::newRow("Concilia") << "Concilia.txt"
+                                  << "Concilia.txt main query" << false;
         QTest::newRow("Concilia linked")
             << "Concilia.txt"
             << "Concilia.txt main query (\"Ignorar Contas Sem Relacionamento\" ticked)" << true;

@@ -2,8 +2,8 @@
 // codes of the payments against the statement they replace.
 
 #include "ExportFixture.h"
-#include "app/text/TextHelpers.h"
 #include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
 #include "tools/demo/DemoWorkspace.h"
 
@@ -94,10 +94,14 @@ void addPayments(ExportFixture& fx)
         "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (104, 1, '2011-03-07', 90.00)",
 
         // Entity 2's chart and its bank accounts; 333-3 points to no account of the chart.
-        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11110100', 'BB', '7')",
-        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '15100000', 'X', NULL)",
-        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11120200', 'CEF', '9')",
-        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '1.1.1.3.03', 'IT', '10')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11110100', 'BB', "
+        "'7')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '15100000', 'X', "
+        "NULL)",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11120200', 'CEF', "
+        "'9')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '1.1.1.3.03', 'IT', "
+        "'10')",
         "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('12345-6', 2, '11110100')",
         "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('777-1', 2, '15100000')",
         "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('555-5', 2, '11120200')",
@@ -133,13 +137,20 @@ void addPayments(ExportFixture& fx)
         "(12, 107, 107, '2011-03-15', 10.00, '010', '12345-6')",
 
         // Retentions: REG, PKEMP, DTLAN, VAREC, CONTA
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (1, 100, '2011-03-25', 15.00, '12345-6')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (2, 100, '2011-03-25', 5.00, '12345-6')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (3, 100, '2011-03-25', 3.00, 'XXX')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (4, 101, '2011-03-12', 8.00, '444-4')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (5, NULL, '2011-03-12', 9.00, '12345-6')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (6, 102, '2011-03-12', 7.00, '12345-6')",
-        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (7, 100, '2011-04-01', 6.00, '12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (1, 100, '2011-03-25', 15.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (2, 100, '2011-03-25', 5.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (3, 100, '2011-03-25', 3.00, "
+        "'XXX')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (4, 101, '2011-03-12', 8.00, "
+        "'444-4')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (5, NULL, '2011-03-12', 9.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (6, 102, '2011-03-12', 7.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (7, 100, '2011-04-01', 6.00, "
+        "'12345-6')",
     });
 }
 
@@ -214,7 +225,7 @@ QString provenStatement(const QString& label)
     if (at < 0 || at + 1 >= lines.size())
         return {};
     QString statement = lines.at(at + 1);
-    statement.chop(1);   // ";"
+    statement.chop(1); // ";"
     return statement;
 }
 
@@ -270,11 +281,12 @@ void checkDemoRun(const QList<std::pair<QString, int>>& files)
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
         QByteArray bytes = file.readAll();
         QVERIFY(bytes.endsWith("\r\n"));
-        bytes.chop(1);   // each line keeps its CR
+        bytes.chop(1); // each line keeps its CR
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(qint64(lines.size()), row->records);
         for (const QByteArray& line : lines)
-            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'), qPrintable(name + ": " + line));
+            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'),
+                     qPrintable(name + ": " + line));
     }
 }
 
@@ -330,15 +342,14 @@ private Q_SLOTS:
         ExportFixture fx;
         addPayments(fx);
         fx.parameters.chContas = chContas;
-        fx.parameters.chCNPJ = true;   // does not filter this file
+        fx.parameters.chCNPJ = true; // does not filter this file
         fx.tickOnly({"PagEmp.txt"});
         fx.run();
 
         // The accounts of every payment of the number in the month, in the database's order,
         // repeats kept, the DESCON cheque's included; the first three.
-        const QStringList codes100 =
-            chContas ? QStringList{"11110100", "11120200", "11110100"}
-                     : QStringList{"15100000", "11110100", "11120200"};
+        const QStringList codes100 = chContas ? QStringList{"11110100", "11120200", "11110100"}
+                                              : QStringList{"15100000", "11110100", "11120200"};
         const QStringList expected = {
             pagEmpLine("7", "100", "10032011", "2011", "0000000000015000", codes100),
             // The DESCON and the null cheques are left out of the amount of this day.
@@ -356,9 +367,10 @@ private Q_SLOTS:
 
         // The codes are those the per-payment statement gives.
         for (int number : {100, 101, 103})
-            QCOMPARE(codesByStatement(fx, number, chContas),
-                     number == 100 ? codes100 : number == 103 ? QStringList{"1.1.1.3.03"}
-                                                              : QStringList{});
+            QCOMPARE(codesByStatement(fx, number, chContas), number == 100 ? codes100
+                                                             : number == 103
+                                                                 ? QStringList{"1.1.1.3.03"}
+                                                                 : QStringList{});
     }
 
     void retencao()
@@ -368,7 +380,8 @@ private Q_SLOTS:
         fx.tickOnly({"Retencao.txt"});
         fx.run();
 
-        const QString head100 = "1234" + num("7", 4) + num("100", 10) + "2011" + "2011" + "25032011";
+        const QString head100 =
+            "1234" + num("7", 4) + num("100", 10) + "2011" + "2011" + "25032011";
         const QString tail = "201103" + QString(" 102") + kZeroTail;
         const QStringList expected = {
             head100 + pad("11110100", 34) + "0000000000002000" + tail,
@@ -399,14 +412,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("ticked");
-        QTest::newRow("LiqEmp") << "LiqEmp.txt" << "LiqEmp.txt main query" << false;
+        QTest::newRow("LiqEmp") << "LiqEmp.txt"
+                                << "LiqEmp.txt main query" << false;
         QTest::newRow("LiqEmp documents")
             << "LiqEmp.txt"
             << QString::fromUtf8("LiqEmp.txt main query (\"Exportar Apenas Registros CPF/CNPJ "
                                  "Válido\" ticked)")
             << true;
-        QTest::newRow("PagEmp") << "PagEmp.txt" << "PagEmp.txt main query" << false;
-        QTest::newRow("Retencao") << "Retencao.txt" << "Retencao.txt main query" << false;
+        QTest::newRow("PagEmp") << "PagEmp.txt"
+                                << "PagEmp.txt main query" << false;
+        QTest::newRow("Retencao") << "Retencao.txt"
+                                  << "Retencao.txt main query" << false;
     }
 
     // Each statement, written for entity 1 in March 2011, has the words of the one proven

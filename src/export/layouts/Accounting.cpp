@@ -28,14 +28,17 @@ Layout contaCont()
         if (run.parameters.ChRelaciona) {
             filter1 = QStringLiteral(
                 " AND ((CONPLA_VESK.SEQ_TCE <> '') AND (NOT CONPLA_VESK.SEQ_TCE IS NULL)) ");
-            filter2 = QStringLiteral(
-                " AND ((CONPLA.SEQ_TCE <> '') AND (NOT CONPLA.SEQ_TCE IS NULL)) ");
+            filter2 =
+                QStringLiteral(" AND ((CONPLA.SEQ_TCE <> '') AND (NOT CONPLA.SEQ_TCE IS NULL)) ");
         }
         return SqlText()
-               << u"SELECT DISTINCT   CONPLA_VESK.BALCO,   CONPLA_VESK.CODIGO_TCE,   CONPLA_VESK.SEQ_TCE,"
-                  u"   CONPLA_VESK.TITCO,   CONPLA_VESK.D_C,   SUBSTRING(CONPLA_VESK.BALCO FROM 5 FOR 2)"
+               << u"SELECT DISTINCT   CONPLA_VESK.BALCO,   CONPLA_VESK.CODIGO_TCE,   "
+                  u"CONPLA_VESK.SEQ_TCE,"
+                  u"   CONPLA_VESK.TITCO,   CONPLA_VESK.D_C,   SUBSTRING(CONPLA_VESK.BALCO FROM 5 "
+                  u"FOR 2)"
                   u" AS ESCRITURADA,   SUBSTRING(CONPLA_VESK.BALCO FROM 1 FOR 1) AS CONTABIL,"
-                  u"   DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO FROM   CONPLA_VESK"
+                  u"   DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO FROM   "
+                  u"CONPLA_VESK"
                   u"   INNER JOIN CONDIA ON CONDIA.BALCO = CONPLA_VESK.BALCO AND CONDIA.EMPRESA ="
                   u" CONPLA_VESK.EMPRESA   LEFT  JOIN DESCON ON DESCON.BALCO = CONPLA_VESK.BALCO"
                   u" WHERE   (CONPLA_VESK.EMPRESA = "
@@ -45,31 +48,35 @@ Layout contaCont()
                << u"  CONPLA.D_C, " << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS ESCRITURADA, "
                << u"  SUBSTRING(CONPLA.BALCO FROM 1 FOR 1) AS CONTABIL, "
                << u"  DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO " << u"FROM "
-               << u"  CONPLA " << u"  LEFT JOIN DESCON ON DESCON.BALCO = CONPLA.BALCO "
-               << u"WHERE " << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' " << filter2
-               << u"ORDER BY 1";
+               << u"  CONPLA " << u"  LEFT JOIN DESCON ON DESCON.BALCO = CONPLA.BALCO " << u"WHERE "
+               << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' " << filter2 << u"ORDER BY 1";
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Text, BALCO, "Account"),
-        f(1, K::Num, [BALCO](const RowContext& r) -> FieldValue {
-              return CLASSE_CONTA(r.text(*BALCO));
-          }, "Account class"),
-        f(6, K::Num, [](const RowContext& r) -> FieldValue {
-              return r.run().year() + r.run().month();
-          }, "Reference month"),
+        f(
+            1, K::Num,
+            [BALCO](const RowContext& r) -> FieldValue { return CLASSE_CONTA(r.text(*BALCO)); },
+            "Account class"),
+        f(
+            6, K::Num,
+            [](const RowContext& r) -> FieldValue { return r.run().year() + r.run().month(); },
+            "Reference month"),
         blank(34),
         f(4, K::Text, SEQ_TCE, "Court's sequence number"),
         blank(4),
         f(50, K::Text, column("TITCO"), "Title"),
         blank(4),
-        f(1, K::Alpha, [D_C](const RowContext& r) -> FieldValue {
-              const QString nature = r.text(*D_C);
-              if (nature == QLatin1String("C") || nature == QLatin1String("D"))
-                  return nature;
-              return QStringLiteral("M");
-          }, "Nature"),
+        f(
+            1, K::Alpha,
+            [D_C](const RowContext& r) -> FieldValue {
+                const QString nature = r.text(*D_C);
+                if (nature == QLatin1String("C") || nature == QLatin1String("D"))
+                    return nature;
+                return QStringLiteral("M");
+            },
+            "Nature"),
         constant(1, K::Const, QStringLiteral("1")),
         f(4, K::Num, column("BANCO"), "Bank"),
         f(12, K::Text, column("AGENCIA"), "Branch"),
@@ -82,11 +89,13 @@ Layout contaCont()
         if (!r.text(*SEQ_TCE).isEmpty())
             return;
         const QString account = r.text(*BALCO);
-        r.writer().fail(QStringLiteral("CONTA CONTABIL"), account,
-                        QStringLiteral(u"INFORMAÇÃO DE RELACIONAMENTO DE CODIGO DO TCE INVÁLIDO "
-                                       u"(CONTA. ") + account + QLatin1Char(')'),
-                        QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\" - "
-                                       "\"RELACIONAMENTO DO PLANO DE CONTAS\""));
+        r.writer().fail(
+            QStringLiteral("CONTA CONTABIL"), account,
+            QStringLiteral(u"INFORMAÇÃO DE RELACIONAMENTO DE CODIGO DO TCE INVÁLIDO "
+                           u"(CONTA. ") +
+                account + QLatin1Char(')'),
+            QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\" - "
+                           "\"RELACIONAMENTO DO PLANO DE CONTAS\""));
     };
     return l;
 }
@@ -99,11 +108,13 @@ Layout movConta()
     l.writer = "GERA_MOVCONTA";
     l.recordLength = 81;
     l.statement = [](const RunValues& run, WriterState&) {
-        const QString filter = run.parameters.chContas ? QStringLiteral(" AND (B.SEQ_TCE IS NOT NULL) ")
-                                                       : QString();
+        const QString filter =
+            run.parameters.chContas ? QStringLiteral(" AND (B.SEQ_TCE IS NOT NULL) ") : QString();
         return SqlText()
-               << u"SELECT   A.BALCO,   CASE   WHEN (A.IE IN (1,2)) THEN '1'   WHEN (A.IE IN (35,36))"
-                  u" THEN '2'   ELSE '3' END AS IE,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH"
+               << u"SELECT   A.BALCO,   CASE   WHEN (A.IE IN (1,2)) THEN '1'   WHEN (A.IE IN "
+                  u"(35,36))"
+                  u" THEN '2'   ELSE '3' END AS IE,   EXTRACT(YEAR FROM A.DATAE) AS ANO, "
+                  u"EXTRACT(MONTH"
                   u" FROM A.DATAE) AS MES,   SUM(A.DEBIT) AS DEBIT, SUM(A.CREDI) AS CREDI FROM"
                   u"   CONDIA A   INNER JOIN CONPLA_VESK B ON B.BALCO = A.BALCO AND B.EMPRESA ="
                   u" A.EMPRESA WHERE   (A.DATAE >= "
@@ -117,12 +128,15 @@ Layout movConta()
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Digits, column("BALCO"), "Account"),
         f(1, K::Alpha, column("IE"), "Entry group"),
-        f(6, K::Num, [ANO, MES](const RowContext& r) -> FieldValue {
-              // yyyymm: the year followed by the month as two digits (both come from a date the
-              // statement bounds, so neither is NULL).
-              const Cursor& c = r.cursor();
-              return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
-          }, "Reference month"),
+        f(
+            6, K::Num,
+            [ANO, MES](const RowContext& r) -> FieldValue {
+                // yyyymm: the year followed by the month as two digits (both come from a date the
+                // statement bounds, so neither is NULL).
+                const Cursor& c = r.cursor();
+                return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
+            },
+            "Reference month"),
         f(16, K::Amount, column("DEBIT"), "Debits"),
         f(16, K::Amount, column("CREDI"), "Credits"),
     };
@@ -180,7 +194,7 @@ private:
 Layout concilia()
 {
     struct State {
-        QString itemDate;   // ddmmyyyy
+        QString itemDate; // ddmmyyyy
         QString groupCode;
         qint64 postingNumber = 0;
         // Rows without a cheque number or a date can never match a comparison.
@@ -239,27 +253,40 @@ Layout concilia()
         }
     };
     l.fields = {
-        f(4, K::Num, [state](const RowContext&) -> FieldValue { return (*state)->itemDate.mid(4, 4); },
-          "Year"),
+        f(
+            4, K::Num,
+            [state](const RowContext&) -> FieldValue { return (*state)->itemDate.mid(4, 4); },
+            "Year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Digits, column("BALCO"), "Account"),
-        f(6, K::Num, [state](const RowContext&) -> FieldValue {
-              const QString& d = (*state)->itemDate;
-              return d.mid(4, 4) + d.mid(2, 2);
-          }, "Reference month"),
+        f(
+            6, K::Num,
+            [state](const RowContext&) -> FieldValue {
+                const QString& d = (*state)->itemDate;
+                return d.mid(4, 4) + d.mid(2, 2);
+            },
+            "Reference month"),
         constant(1, K::Const, QStringLiteral("0")),
-        f(1, K::Num, [state](const RowContext&) -> FieldValue { return (*state)->groupCode; },
-          "Item group"),
+        f(
+            1, K::Num, [state](const RowContext&) -> FieldValue { return (*state)->groupCode; },
+            "Item group"),
         f(100, K::Text, column("NOME"), "Description"),
-        f(8, K::Alpha, [state](const RowContext&) -> FieldValue { return (*state)->itemDate; },
-          "Item date"),
-        f(16, K::Amount, [GRUPO, VALOR, SALDO](const RowContext& r) -> FieldValue {
-              const bool moved = r.cursor().integer(GRUPO->index(r.cursor())) > 0;
-              return r.decimal(moved ? *VALOR : *SALDO);
-          }, "Amount"),
-        f(8, K::Num, [state](const RowContext&) -> FieldValue {
-              return QString::number((*state)->postingNumber);
-          }, "Posting number"),
+        f(
+            8, K::Alpha, [state](const RowContext&) -> FieldValue { return (*state)->itemDate; },
+            "Item date"),
+        f(
+            16, K::Amount,
+            [GRUPO, VALOR, SALDO](const RowContext& r) -> FieldValue {
+                const bool moved = r.cursor().integer(GRUPO->index(r.cursor())) > 0;
+                return r.decimal(moved ? *VALOR : *SALDO);
+            },
+            "Amount"),
+        f(
+            8, K::Num,
+            [state](const RowContext&) -> FieldValue {
+                return QString::number((*state)->postingNumber);
+            },
+            "Posting number"),
     };
     return l;
 }

@@ -31,12 +31,13 @@ Layout liqEmp()
     l.writer = "GERA_LIQEMP";
     l.recordLength = 66;
     l.statement = [](const RunValues& run, WriterState&) {
-        const QString creditorFilter = run.parameters.chCNPJ
-                                           ? QStringLiteral("AND (NOT C.INSMF IS NULL OR C.INSMF <> '')")
-                                           : QString();
+        const QString creditorFilter =
+            run.parameters.chCNPJ ? QStringLiteral("AND (NOT C.INSMF IS NULL OR C.INSMF <> '')")
+                                  : QString();
         return SqlText()
                << u"SELECT   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,"
-                  u"   DESPES.NEMPG, A.DATAE, B.EMPRESA, (B.PODER||B.ORGAO) AS ORGAO,   EXTRACT(YEAR"
+                  u"   DESPES.NEMPG, A.DATAE, B.EMPRESA, (B.PODER||B.ORGAO) AS ORGAO,   "
+                  u"EXTRACT(YEAR"
                   u" FROM A.DATAE) AS ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   SUM(A.VADEM) AS"
                   u" VADEM FROM   VIEWLIQ A   INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP"
                   u"   INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA   INNER JOIN DESFOR C"
@@ -77,8 +78,10 @@ public:
                                        : QString();
         return SqlText()
                << u"SELECT     A.NEMPG, E.BALCO      FROM RATEIO_PAGAMENTO A          INNER JOIN"
-                  u" DESPES      B ON B.PKEMP = A.PKEMP          INNER JOIN DESFOR      D ON D.CODIF"
-                  u" = B.CODIF          INNER JOIN DESDIS      C ON C.FICHA = B.FICHA          INNER"
+                  u" DESPES      B ON B.PKEMP = A.PKEMP          INNER JOIN DESFOR      D ON "
+                  u"D.CODIF"
+                  u" = B.CODIF          INNER JOIN DESDIS      C ON C.FICHA = B.FICHA          "
+                  u"INNER"
                   u" JOIN DESCON      E ON E.CONTA = A.CONTA          INNER JOIN CONPLA_VESK P ON"
                   u" P.BALCO = E.BALCO AND P.EMPRESA = E.EMPRESA         WHERE                 "
                   u"(C.EMPRESA = "
@@ -152,7 +155,8 @@ Layout pagEmp()
         return SqlText()
                << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
                   u" UNIDADE,   (C.PODER||C.ORGAO) AS ORGAO,   A.NEMPG, A.DTLAN AS \"DTPAG\","
-                  u" SUM(A.VALOR) AS VALOR,   EXTRACT(YEAR FROM B.DATAE) AS ANO,   EXTRACT(YEAR FROM"
+                  u" SUM(A.VALOR) AS VALOR,   EXTRACT(YEAR FROM B.DATAE) AS ANO,   EXTRACT(YEAR "
+                  u"FROM"
                   u" A.DTLAN) AS COMP, EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RATEIO_PAGAMENTO A"
                   u"   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON"
                   u" D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN"
@@ -209,7 +213,8 @@ Layout retencao()
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
                << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   B.NEMPG, A.DTLAN, B.DATAE,   B.DTPAG, P.BALCO, (C.PODER||C.ORGAO) AS"
+                  u" UNIDADE,   B.NEMPG, A.DTLAN, B.DATAE,   B.DTPAG, P.BALCO, (C.PODER||C.ORGAO) "
+                  u"AS"
                   u" ORGAO, B.TPEM,   EXTRACT(YEAR FROM A.DTLAN) AS ANO,   EXTRACT(MONTH FROM"
                   u" A.DTLAN) AS MES,   EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO,   SUM(A.VAREC) AS"
                   u" \"VAREC\" FROM   RECEIT A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP"
