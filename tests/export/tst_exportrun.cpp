@@ -40,6 +40,21 @@ void addSmallBudget(ExportFixture& fx)
         "UPDATE DESDIS SET DT_INSERIR = '10.03.2011' WHERE FICHA = 1",
         "INSERT INTO CADDECRETO (DECRETO, DTLAN) VALUES ('1', '05.03.2011')",
         "INSERT INTO DESALD (ID, FICHA, DTLAN, DECRETO, IE, VALOR) VALUES (1, 1, '10.03.2011', '1', '1', 5)",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, D_C, SEQ_TCE) VALUES "
+        "(2, '11110100', 'BANCO', 'D', '7')",
+        "INSERT INTO CONDIA (ID, EMPRESA, BALCO, DATAE, IE, DEBIT, CREDI) VALUES "
+        "(1, 2, '11110100', '2011-03-05', 10, 1, 0)",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('12345-6', 2, '11110100')",
+        "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT) VALUES "
+        "(1, '12345-6', '2011-03-05', '1', 'CHEQUE', 0, 1)",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'FORNECEDOR', '12345678909')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES "
+        "(1, 1, 1, 1, '2011-03-01', 10)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (1, 1, '2011-03-02', 10)",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(1, 1, 1, '2011-03-03', 10, '1', '12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES "
+        "(2, 1, '2011-03-03', 1, '12345-6')",
     });
     fx.expenseItems = {"33903900|1"};
     fx.revenueItems = {"11120000|1"};
@@ -48,7 +63,8 @@ void addSmallBudget(ExportFixture& fx)
 const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.txt",
                              "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt",
                              "PrevRec.txt", "APrevRec.txt", "RecLanc.txt", "Dotacao.txt",
-                             "AltOrc.txt"};
+                             "AltOrc.txt", "ContaCont.txt", "MovConta.txt", "Concilia.txt",
+                             "LiqEmp.txt", "PagEmp.txt", "Retencao.txt"};
 
 } // namespace
 

@@ -6,7 +6,7 @@ std::vector<Layout> allLayouts()
 {
     std::vector<Layout> all;
     for (auto family : {budgetStructureLayouts, classificationLayouts, revenueLayouts,
-                        appropriationLayouts}) {
+                        appropriationLayouts, accountingLayouts, settlementPaymentLayouts}) {
         for (Layout& layout : family())
             all.push_back(std::move(layout));
     }

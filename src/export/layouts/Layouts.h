@@ -11,6 +11,8 @@ std::vector<Layout> budgetStructureLayouts();   // Orgao, UnidOrca, Programa, Pr
 std::vector<Layout> classificationLayouts();    // Fonte, EspRec, EspDesp
 std::vector<Layout> revenueLayouts();           // PrevRec, APrevRec, RecLanc
 std::vector<Layout> appropriationLayouts();     // Dotacao, AltOrc
+std::vector<Layout> accountingLayouts();        // ContaCont, MovConta, Concilia
+std::vector<Layout> settlementPaymentLayouts(); // LiqEmp, PagEmp, Retencao
 
 std::vector<Layout> allLayouts();
 

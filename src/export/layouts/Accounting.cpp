@@ -1,0 +1,301 @@
+// ContaCont, MovConta and Concilia: the chosen entity's chart of accounts, the month's movement
+// per account and the open items of the month-end bank reconciliation.
+
+#include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
+#include "export/ExportRun.h"
+#include "export/layouts/Layouts.h"
+#include "export/layouts/RunFields.h"
+
+#include <QHash>
+
+namespace sigfis {
+namespace {
+
+using K = FieldKind;
+
+Layout contaCont()
+{
+    const Column BALCO = column("BALCO");
+    const Column SEQ_TCE = column("SEQ_TCE");
+    const Column D_C = column("D_C");
+    Layout l;
+    l.writer = "GERA_CONTACONT";
+    l.recordLength = 178;
+    l.statement = [](const RunValues& run, WriterState&) {
+        QString filter1;
+        QString filter2;
+        if (run.parameters.ChRelaciona) {
+            filter1 = QStringLiteral(
+                " AND ((CONPLA_VESK.SEQ_TCE <> '') AND (NOT CONPLA_VESK.SEQ_TCE IS NULL)) ");
+            filter2 =
+                QStringLiteral(" AND ((CONPLA.SEQ_TCE <> '') AND (NOT CONPLA.SEQ_TCE IS NULL)) ");
+        }
+        return SqlText()
+               << u"SELECT DISTINCT   CONPLA_VESK.BALCO,   CONPLA_VESK.CODIGO_TCE,   "
+                  u"CONPLA_VESK.SEQ_TCE,"
+                  u"   CONPLA_VESK.TITCO,   CONPLA_VESK.D_C,   SUBSTRING(CONPLA_VESK.BALCO FROM 5 "
+                  u"FOR 2)"
+                  u" AS ESCRITURADA,   SUBSTRING(CONPLA_VESK.BALCO FROM 1 FOR 1) AS CONTABIL,"
+                  u"   DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO FROM   "
+                  u"CONPLA_VESK"
+                  u"   INNER JOIN CONDIA ON CONDIA.BALCO = CONPLA_VESK.BALCO AND CONDIA.EMPRESA ="
+                  u" CONPLA_VESK.EMPRESA   LEFT  JOIN DESCON ON DESCON.BALCO = CONPLA_VESK.BALCO"
+                  u" WHERE   (CONPLA_VESK.EMPRESA = "
+               << run.entity() << u" OR CONPLA_VESK.EMPRESA IS NULL) " << filter1 << u" "
+               << u"UNION " << u" " << u"SELECT DISTINCT " << u"  CONPLA.BALCO, "
+               << u"  CONPLA.CODIGO_TCE, " << u"  CONPLA.SEQ_TCE, " << u"  CONPLA.TITCO, "
+               << u"  CONPLA.D_C, " << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS ESCRITURADA, "
+               << u"  SUBSTRING(CONPLA.BALCO FROM 1 FOR 1) AS CONTABIL, "
+               << u"  DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO " << u"FROM "
+               << u"  CONPLA " << u"  LEFT JOIN DESCON ON DESCON.BALCO = CONPLA.BALCO " << u"WHERE "
+               << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' " << filter2 << u"ORDER BY 1";
+    };
+    l.fields = {
+        f(4, K::Num, runYear(), "Year"),
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(34, K::Text, BALCO, "Account"),
+        f(
+            1, K::Num,
+            [BALCO](const RowContext& r) -> FieldValue { return CLASSE_CONTA(r.text(*BALCO)); },
+            "Account class"),
+        f(
+            6, K::Num,
+            [](const RowContext& r) -> FieldValue { return r.run().year() + r.run().month(); },
+            "Reference month"),
+        blank(34),
+        f(4, K::Text, SEQ_TCE, "Court's sequence number"),
+        blank(4),
+        f(50, K::Text, column("TITCO"), "Title"),
+        blank(4),
+        f(
+            1, K::Alpha,
+            [D_C](const RowContext& r) -> FieldValue {
+                const QString nature = r.text(*D_C);
+                if (nature == QLatin1String("C") || nature == QLatin1String("D"))
+                    return nature;
+                return QStringLiteral("M");
+            },
+            "Nature"),
+        constant(1, K::Const, QStringLiteral("1")),
+        f(4, K::Num, column("BANCO"), "Bank"),
+        f(12, K::Text, column("AGENCIA"), "Branch"),
+        f(10, K::Text, column("CONTA"), "Bank account"),
+        constant(1, K::Const, QStringLiteral("N")),
+        f(4, K::Num, column("FONCODIGO"), "Funding source"),
+    };
+    l.afterRow = [BALCO, SEQ_TCE](const RowContext& r) {
+        // Only NULL or the empty text is unrelated; a text of spaces counts as related.
+        if (!r.text(*SEQ_TCE).isEmpty())
+            return;
+        const QString account = r.text(*BALCO);
+        r.writer().fail(
+            QStringLiteral("CONTA CONTABIL"), account,
+            QStringLiteral(u"INFORMAÇÃO DE RELACIONAMENTO DE CODIGO DO TCE INVÁLIDO "
+                           u"(CONTA. ") +
+                account + QLatin1Char(')'),
+            QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\" - "
+                           "\"RELACIONAMENTO DO PLANO DE CONTAS\""));
+    };
+    return l;
+}
+
+Layout movConta()
+{
+    const Column ANO = column("ANO");
+    const Column MES = column("MES");
+    Layout l;
+    l.writer = "GERA_MOVCONTA";
+    l.recordLength = 81;
+    l.statement = [](const RunValues& run, WriterState&) {
+        const QString filter =
+            run.parameters.chContas ? QStringLiteral(" AND (B.SEQ_TCE IS NOT NULL) ") : QString();
+        return SqlText()
+               << u"SELECT   A.BALCO,   CASE   WHEN (A.IE IN (1,2)) THEN '1'   WHEN (A.IE IN "
+                  u"(35,36))"
+                  u" THEN '2'   ELSE '3' END AS IE,   EXTRACT(YEAR FROM A.DATAE) AS ANO, "
+                  u"EXTRACT(MONTH"
+                  u" FROM A.DATAE) AS MES,   SUM(A.DEBIT) AS DEBIT, SUM(A.CREDI) AS CREDI FROM"
+                  u"   CONDIA A   INNER JOIN CONPLA_VESK B ON B.BALCO = A.BALCO AND B.EMPRESA ="
+                  u" A.EMPRESA WHERE   (A.DATAE >= "
+               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
+               << u"  AND (A.EMPRESA = " << run.entity() << u" OR A.EMPRESA IS NULL) " << filter
+               << u"GROUP BY  1,2,3,4 " << u"ORDER BY 3,2 ";
+    };
+    // The largest file of the run: each value is read straight from its column, once.
+    l.fields = {
+        f(4, K::Num, ANO, "Year"),
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(34, K::Digits, column("BALCO"), "Account"),
+        f(1, K::Alpha, column("IE"), "Entry group"),
+        f(
+            6, K::Num,
+            [ANO, MES](const RowContext& r) -> FieldValue {
+                // yyyymm: the year followed by the month as two digits (both come from a date the
+                // statement bounds, so neither is NULL).
+                const Cursor& c = r.cursor();
+                return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
+            },
+            "Reference month"),
+        f(16, K::Amount, column("DEBIT"), "Debits"),
+        f(16, K::Amount, column("CREDI"), "Credits"),
+    };
+    return l;
+}
+
+// The posting numbers of the reconciliation items, as "the highest REG of ORDCAI (or NLANC of
+// ORDCAIBANCO) with this cheque number on this date", loaded once per writer the first time an
+// item needs one instead of one statement per item.
+class PostingNumbers {
+public:
+    // `statement` selects the cheque number, the date and the highest number per pair.
+    explicit PostingNumbers(const char* statement) : statement_(statement) {}
+
+    qint64 find(Connection& connection, const QString& cheque, const QDate& date)
+    {
+        if (!loaded_)
+            load(connection);
+        return numbers_.value(Key{chequeKey(cheque), date.toJulianDay()}, 0);
+    }
+
+private:
+    using Key = std::pair<QString, qint64>;
+
+    // The database compares texts as if padded with spaces: "123" and "123 " are the same
+    // cheque. Letters keep their case.
+    static QString chequeKey(const QString& cheque)
+    {
+        qsizetype end = cheque.size();
+        while (end > 0 && cheque.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return cheque.left(end);
+    }
+
+    void load(Connection& connection)
+    {
+        loaded_ = true;
+        Cursor c = connection.query(QString::fromLatin1(statement_));
+        while (c.next()) {
+            const Key key{chequeKey(c.text(0)), c.date(1).toJulianDay()};
+            const qint64 number = c.integer(2);
+            auto it = numbers_.find(key);
+            if (it == numbers_.end())
+                numbers_.insert(key, number);
+            else if (number > *it)
+                *it = number;
+        }
+    }
+
+    const char* statement_;
+    bool loaded_ = false;
+    QHash<Key, qint64> numbers_;
+};
+
+Layout concilia()
+{
+    struct State {
+        QString itemDate; // ddmmyyyy
+        QString groupCode;
+        qint64 postingNumber = 0;
+        // Rows without a cheque number or a date can never match a comparison.
+        PostingNumbers cash{"SELECT ORDCAI.CHEQN, ORDCAI.DTLAN, MAX(ORDCAI.REG) AS LANC FROM ORDCAI"
+                            " WHERE ORDCAI.CHEQN IS NOT NULL AND ORDCAI.DTLAN IS NOT NULL"
+                            " GROUP BY ORDCAI.CHEQN, ORDCAI.DTLAN"};
+        PostingNumbers bank{"SELECT ORDCAIBANCO.CHEQN, ORDCAIBANCO.DTCONTABILIZADO,"
+                            " MAX(ORDCAIBANCO.NLANC) AS LANC FROM ORDCAIBANCO"
+                            " WHERE ORDCAIBANCO.CHEQN IS NOT NULL"
+                            " AND ORDCAIBANCO.DTCONTABILIZADO IS NOT NULL"
+                            " GROUP BY ORDCAIBANCO.CHEQN, ORDCAIBANCO.DTCONTABILIZADO"};
+    };
+    auto state = std::make_shared<std::unique_ptr<State>>();
+    const Column GRUPO = column("GRUPO");
+    const Column DTLAN = column("DTLAN");
+    const Column CHEQN = column("CHEQN");
+    const Column VALOR = column("VALOR");
+    const Column SALDO = column("SALDO");
+    const Column ORIGEM = column("ORIGEM_LANCAMENTO");
+    Layout l;
+    l.writer = "GERA_CONCILIA";
+    l.recordLength = 182;
+    l.statement = [](const RunValues& run, WriterState&) {
+        const QString filter = run.parameters.chContas
+                                   ? QStringLiteral("        AND P.SEQ_TCE IS NOT NULL")
+                                   : QString();
+        return SqlText()
+               << u"SELECT   B.BALCO, A.GRUPO, A.NOME, A.DTLAN, A.CHEQN, (COALESCE(A.CREDI,0)+"
+                  u" COALESCE(A.DEBIT,0)) AS VALOR, A.SALDO,   B.EMPRESA, A.ORIGEM_LANCAMENTO FROM"
+                  u"   CONCILIA("
+               << run.period.SDtFim << u") A "
+               << u"  INNER JOIN DESCON      B ON B.CONTA = A.CONTA "
+               << u"  INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA "
+               << u"WHERE " << u"  (B.EMPRESA = " << run.entity() << u" OR B.EMPRESA IS NULL) "
+               << u"  AND (A.GRUPO < 5) " << u"  AND (B.BALCO NOT LIKE '3111%') "
+               << u"  AND (CAST(A.SALDO AS NUMERIC(14,2)) <> 0) " << filter;
+    };
+    l.prepare = [state](const RunValues&, WriterState&) { *state = std::make_unique<State>(); };
+    l.beforeRow = [state, GRUPO, DTLAN, CHEQN, ORIGEM](const RowContext& r) {
+        State& s = **state;
+        const QDate date = r.date(*DTLAN);
+        s.itemDate = DATA_VALIDA(date) ? FORMATA_DATA(date) : SO_NUMEROS(r.run().period.SDtFim);
+
+        const qint64 grupo = r.cursor().integer(GRUPO->index(r.cursor()));
+        static const char* const codes[] = {"3", "1", "4", "5", "2"};
+        s.groupCode = grupo >= 0 && grupo <= 4 ? QString::fromLatin1(codes[grupo]) : QString();
+
+        s.postingNumber = 0;
+        const QString origin = r.text(*ORIGEM);
+        const QString cheque = r.text(*CHEQN);
+        if (s.groupCode != QLatin1String("3") && s.groupCode != QLatin1String("5") &&
+            !origin.isEmpty() && !cheque.isEmpty()) {
+            // An item without a date is looked up on the zero date, as its text 30.12.1899 was.
+            PostingNumbers& numbers = origin == QLatin1String("O") ? s.cash : s.bank;
+            s.postingNumber = numbers.find(r.writer().connection(), cheque, date);
+        }
+    };
+    l.fields = {
+        f(
+            4, K::Num,
+            [state](const RowContext&) -> FieldValue { return (*state)->itemDate.mid(4, 4); },
+            "Year"),
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(34, K::Digits, column("BALCO"), "Account"),
+        f(
+            6, K::Num,
+            [state](const RowContext&) -> FieldValue {
+                const QString& d = (*state)->itemDate;
+                return d.mid(4, 4) + d.mid(2, 2);
+            },
+            "Reference month"),
+        constant(1, K::Const, QStringLiteral("0")),
+        f(
+            1, K::Num, [state](const RowContext&) -> FieldValue { return (*state)->groupCode; },
+            "Item group"),
+        f(100, K::Text, column("NOME"), "Description"),
+        f(
+            8, K::Alpha, [state](const RowContext&) -> FieldValue { return (*state)->itemDate; },
+            "Item date"),
+        f(
+            16, K::Amount,
+            [GRUPO, VALOR, SALDO](const RowContext& r) -> FieldValue {
+                const bool moved = r.cursor().integer(GRUPO->index(r.cursor())) > 0;
+                return r.decimal(moved ? *VALOR : *SALDO);
+            },
+            "Amount"),
+        f(
+            8, K::Num,
+            [state](const RowContext&) -> FieldValue {
+                return QString::number((*state)->postingNumber);
+            },
+            "Posting number"),
+    };
+    return l;
+}
+
+} // namespace
+
+std::vector<Layout> accountingLayouts()
+{
+    return {contaCont(), movConta(), concilia()};
+}
+
+} // namespace sigfis

@@ -1,0 +1,251 @@
+// LiqEmp, PagEmp and Retencao: the month's settlements, payments and retentions of the chosen
+// entity's commitments, each referring to its commitment by budget unit and number. No checks.
+
+#include "app/db/Connection.h"
+#include "export/ExportRun.h"
+#include "export/layouts/Layouts.h"
+#include "export/layouts/RunFields.h"
+
+#include <QHash>
+#include <array>
+
+namespace sigfis {
+namespace {
+
+using K = FieldKind;
+
+// yyyymm: a year column followed by a month column as two digits. Both come from a date that
+// the statement bounds to the month, so neither is NULL.
+ValueFunction referenceMonth(Column year, Column month)
+{
+    return [year, month](const RowContext& r) -> FieldValue {
+        const Cursor& c = r.cursor();
+        return QString::number(c.integer(year->index(c)) * 100 + c.integer(month->index(c)));
+    };
+}
+
+Layout liqEmp()
+{
+    const Column ANO = column("ANO");
+    Layout l;
+    l.writer = "GERA_LIQEMP";
+    l.recordLength = 66;
+    l.statement = [](const RunValues& run, WriterState&) {
+        const QString creditorFilter =
+            run.parameters.chCNPJ ? QStringLiteral("AND (NOT C.INSMF IS NULL OR C.INSMF <> '')")
+                                  : QString();
+        return SqlText()
+               << u"SELECT   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,"
+                  u"   DESPES.NEMPG, A.DATAE, B.EMPRESA, (B.PODER||B.ORGAO) AS ORGAO,   "
+                  u"EXTRACT(YEAR"
+                  u" FROM A.DATAE) AS ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   SUM(A.VADEM) AS"
+                  u" VADEM FROM   VIEWLIQ A   INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP"
+                  u"   INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA   INNER JOIN DESFOR C"
+                  u"     ON C.CODIF      = DESPES.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO      ="
+                  u" B.CODLO WHERE   (B.EMPRESA = "
+               << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND (A.DATAE >= "
+               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
+               << u"  AND B.EXTRA = 'N'  " << creditorFilter << u"GROUP BY "
+               << u"  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
+               << u"  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE ";
+    };
+    l.fields = {
+        f(4, K::Num, column("UNIDADE"), "Budget unit"),
+        f(10, K::Num, column("NEMPG"), "Commitment number"),
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(8, K::Date, column("DATAE"), "Settlement date"),
+        f(16, K::Amount, column("VADEM"), "Amount settled"),
+        f(4, K::Num, ANO, "Year"),
+        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(4, K::Num, column("ORGAO"), "Organ"),
+        constant(10, K::Num, QStringLiteral("0")),
+    };
+    return l;
+}
+
+// The ledger codes of the bank accounts that paid each commitment number in the month: the
+// first three rows of the account statement for that number, in the order the database returns
+// them, repeats included. Loaded once per writer with the same statement minus the number
+// (which becomes a selected column) instead of one statement per payment line.
+class PaymentAccounts {
+public:
+    static constexpr int kCodes = 3;
+
+    static SqlText statement(const RunValues& run)
+    {
+        const QString linkFilter = run.parameters.chContas
+                                       ? QStringLiteral("            AND P.SEQ_TCE IS NOT NULL")
+                                       : QString();
+        return SqlText()
+               << u"SELECT     A.NEMPG, E.BALCO      FROM RATEIO_PAGAMENTO A          INNER JOIN"
+                  u" DESPES      B ON B.PKEMP = A.PKEMP          INNER JOIN DESFOR      D ON "
+                  u"D.CODIF"
+                  u" = B.CODIF          INNER JOIN DESDIS      C ON C.FICHA = B.FICHA          "
+                  u"INNER"
+                  u" JOIN DESCON      E ON E.CONTA = A.CONTA          INNER JOIN CONPLA_VESK P ON"
+                  u" P.BALCO = E.BALCO AND P.EMPRESA = E.EMPRESA         WHERE                 "
+                  u"(C.EMPRESA = "
+               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"            AND (A.DTLAN >= "
+               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") "
+               << u"            AND (C.EXTRA = 'N') "
+               << u"            AND (NOT D.INSMF IS NULL OR D.INSMF <> '') "
+               << u"            AND (B.VADEM > 0)" << linkFilter;
+    }
+
+    void load(Connection& connection, const RunValues& run)
+    {
+        const SqlText sql = statement(run);
+        Cursor c = connection.query(sql.text(), sql.params());
+        while (c.next()) {
+            // A payment entry without a commitment number matches no number.
+            if (c.isNull(0))
+                continue;
+            Codes& codes = byNumber_[c.integer(0)];
+            if (codes.count == kCodes)
+                continue;
+            codes.index[codes.count++] = intern(c.text(1));
+        }
+    }
+
+    // The n-th code (0-based) of a commitment number; empty when there is none.
+    const QString& code(qint64 number, int n) const
+    {
+        const auto it = byNumber_.constFind(number);
+        if (it == byNumber_.cend() || n >= it->count)
+            return none_;
+        return distinct_.at(it->index[n]);
+    }
+
+private:
+    struct Codes {
+        std::array<qint32, kCodes> index{};
+        int count = 0;
+    };
+
+    // A month has many payments but few accounts: each code is kept once.
+    qint32 intern(const QString& code)
+    {
+        const auto it = indexOf_.constFind(code);
+        if (it != indexOf_.cend())
+            return *it;
+        distinct_.append(code);
+        indexOf_.insert(code, qint32(distinct_.size() - 1));
+        return qint32(distinct_.size() - 1);
+    }
+
+    QHash<qint64, Codes> byNumber_;
+    QHash<QString, qint32> indexOf_;
+    QStringList distinct_;
+    QString none_;
+};
+
+Layout pagEmp()
+{
+    struct State {
+        PaymentAccounts accounts;
+        bool hasNumber = false;
+        qint64 number = 0;
+    };
+    auto state = std::make_shared<std::unique_ptr<State>>();
+    const Column NEMPG = column("NEMPG");
+    Layout l;
+    l.writer = "GERA_PAGEMP";
+    l.recordLength = 209;
+    l.statement = [](const RunValues& run, WriterState&) {
+        return SqlText()
+               << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
+                  u" UNIDADE,   (C.PODER||C.ORGAO) AS ORGAO,   A.NEMPG, A.DTLAN AS \"DTPAG\","
+                  u" SUM(A.VALOR) AS VALOR,   EXTRACT(YEAR FROM B.DATAE) AS ANO,   EXTRACT(YEAR "
+                  u"FROM"
+                  u" A.DTLAN) AS COMP, EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RATEIO_PAGAMENTO A"
+                  u"   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON"
+                  u" D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN"
+                  u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (A.DTLAN >=  "
+               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u")  "
+               << u"  AND (C.EXTRA = 'N') " << u"  AND (B.VADEM > 0) "
+               << u"  AND (NOT A.CHEQN LIKE 'DESCON%') " << u"GROUP BY "
+               << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),"
+                  u" (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
+    };
+    l.prepare = [state](const RunValues& run, WriterState& writer) {
+        *state = std::make_unique<State>();
+        (*state)->accounts.load(writer.connection(), run);
+    };
+    l.beforeRow = [state, NEMPG](const RowContext& r) {
+        // A payment line without a commitment number has no account statement to run (its
+        // text would lack the number): its three codes stay empty.
+        State& s = **state;
+        const int index = NEMPG->index(r.cursor());
+        s.hasNumber = !r.cursor().isNull(index);
+        s.number = s.hasNumber ? r.cursor().integer(index) : 0;
+    };
+    auto accountCode = [state](int n) -> ValueFunction {
+        return [state, n](const RowContext&) -> FieldValue {
+            const State& s = **state;
+            return s.hasNumber ? s.accounts.code(s.number, n) : QString();
+        };
+    };
+    l.fields = {
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(4, K::Num, column("UNIDADE"), "Budget unit"),
+        f(10, K::Num, NEMPG, "Commitment number"),
+        f(8, K::Date, column("DTPAG"), "Payment date"),
+        f(4, K::Num, column("ANO"), "Commitment year"),
+        f(16, K::Amount, column("VALOR"), "Amount paid"),
+        f(34, K::Text, accountCode(0), "Account code 1"),
+        f(34, K::Text, accountCode(1), "Account code 2"),
+        f(34, K::Text, accountCode(2), "Account code 3"),
+        blank(41),
+        f(6, K::Num, referenceMonth(column("COMP"), column("MES")), "Reference month"),
+        f(4, K::Num, column("ORGAO"), "Organ"),
+        constant(10, K::Num, QStringLiteral("0")),
+    };
+    return l;
+}
+
+Layout retencao()
+{
+    const Column ANO = column("ANO");
+    Layout l;
+    l.writer = "GERA_RETENCAO";
+    l.recordLength = 104;
+    l.statement = [](const RunValues& run, WriterState&) {
+        return SqlText()
+               << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
+                  u" UNIDADE,   B.NEMPG, A.DTLAN, B.DATAE,   B.DTPAG, P.BALCO, (C.PODER||C.ORGAO) "
+                  u"AS"
+                  u" ORGAO, B.TPEM,   EXTRACT(YEAR FROM A.DTLAN) AS ANO,   EXTRACT(MONTH FROM"
+                  u" A.DTLAN) AS MES,   EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO,   SUM(A.VAREC) AS"
+                  u" \"VAREC\" FROM   RECEIT A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP"
+                  u"   INNER JOIN DESFOR E     ON E.CODIF = B.CODIF   INNER JOIN DESDIS C     ON"
+                  u" C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO   LEFT  JOIN"
+                  u" DESCON P     ON P.CONTA = A.CONTA WHERE   (C.EMPRESA = "
+               << run.entity() << u" OR C.EMPRESA IS NULL) AND " << u"  (A.DTLAN >= "
+               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") AND "
+               << u"  (C.EXTRA = 'N') " << u"GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12";
+    };
+    l.fields = {
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(4, K::Num, column("UNIDADE"), "Budget unit"),
+        f(10, K::Num, column("NEMPG"), "Commitment number"),
+        f(4, K::Num, ANO, "Year"),
+        f(4, K::Num, column("EXERCICIO"), "Commitment year"),
+        f(8, K::Date, column("DTPAG"), "Payment date"),
+        f(34, K::Text, column("BALCO"), "Account code"),
+        f(16, K::Amount, column("VAREC"), "Amount withheld"),
+        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(4, K::Num, column("ORGAO"), "Organ"),
+        constant(10, K::Num, QStringLiteral("0")),
+    };
+    return l;
+}
+
+} // namespace
+
+std::vector<Layout> settlementPaymentLayouts()
+{
+    return {liqEmp(), pagEmp(), retencao()};
+}
+
+} // namespace sigfis

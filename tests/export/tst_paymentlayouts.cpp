@@ -1,0 +1,453 @@
+// The settlement, payment and retention files from a small fixture, line by line; the ledger
+// codes of the payments against the statement they replace.
+
+#include "ExportFixture.h"
+#include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
+#include "export/ExportWriters.h"
+#include "tools/demo/DemoWorkspace.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace sigfis;
+using sigfis::test::ExportFixture;
+
+namespace {
+
+QString pad(const QString& s, int n)
+{
+    return COMPLETA_ESPACOS(n, s);
+}
+
+QString spaces(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+QString num(const QString& s, int n)
+{
+    return COMPLETA_ESPACOS(n, NUMERO_ALINHADO(s, n));
+}
+
+QStringList sorted(QStringList lines)
+{
+    lines.sort();
+    return lines;
+}
+
+const QString kZeroTail = spaces(9) + "0";
+
+// Commitments of entity 2 on two budget units, with their settlements, payments from several
+// bank accounts and retentions, in March 2011 and around it.
+void addPayments(ExportFixture& fx)
+{
+    fx.db().run({
+        "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
+        "('1', '02', '01', '02.01.001', 'UNIDADE DE OBRAS', 7)",
+        "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
+        "('1', '02', '02', '02.02.001', 'UNIDADE SEM CODIGO', NULL)",
+        // FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+        "(1, 2, '1', '02', '02.01.001', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+        "(2, 2, '1', '02', '02.02.001', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+        "(3, 2, '1', '02', '02.01.001', 'S')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+        "(4, 1, '1', '02', '02.01.001', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+        "(5, NULL, '1', '02', '02.01.001', 'N')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'FORNECEDOR A', '12.345.678/0001-95')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'SEM DOCUMENTO', NULL)",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (3, 'DOCUMENTO VAZIO', '')",
+        // PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(100, 100, 1, 1, '2011-03-01', 1000.00, 'OR', '2011-03-25')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(101, 101, 2, 2, '2010-12-15', 500.00, 'GL', '2011-03-10')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(102, 102, 3, 1, '2011-03-01', 70.00, 'OR', '2011-03-05')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(103, 103, 5, 3, '2011-02-01', 300.00, 'OR', NULL)",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(104, 104, 4, 1, '2011-03-01', 90.00, 'OR', '2011-03-05')",
+        // A commitment without a number.
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, DTPAG) VALUES "
+        "(106, NULL, 1, 1, '2011-03-02', 50.00, 'OR', '2011-03-15')",
+        // A reversal: its payments are left out.
+        "INSERT INTO DESPES (PKEMP, NEMPG, PKEMPA, FICHA, CODIF, DATAE, VADEM, TPEM) VALUES "
+        "(107, 107, 100, 1, 1, '2011-03-06', -10.00, 'OR')",
+
+        // Settlements: PKEMP, NUMSUB, DTLIQ, VALIQ
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (100, 1, '2011-03-10', 400.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (100, 2, '2011-03-10', 100.50)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (100, 3, '2011-03-20', 200.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (100, 4, '2011-04-01', 1.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (101, 1, '2011-03-05', 500.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (102, 1, '2011-03-05', 70.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (103, 1, '2011-03-07', 300.00)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ) VALUES (104, 1, '2011-03-07', 90.00)",
+
+        // Entity 2's chart and its bank accounts; 333-3 points to no account of the chart.
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11110100', 'BB', "
+        "'7')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '15100000', 'X', "
+        "NULL)",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '11120200', 'CEF', "
+        "'9')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, SEQ_TCE) VALUES (2, '1.1.1.3.03', 'IT', "
+        "'10')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('12345-6', 2, '11110100')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('777-1', 2, '15100000')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('555-5', 2, '11120200')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('444-4', 2, '1.1.1.3.03')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('333-3', 2, '99999999')",
+
+        // Payments: ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(1, 100, 100, '2011-03-10', 100.00, '001', '777-1')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(2, 100, 100, '2011-03-10', 50.00, '002', '12345-6')",
+        // Left out of the file, but its account is one of the commitment's.
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(3, 100, 100, '2011-03-25', 25.00, 'DESCON-1', '555-5')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(4, 100, 100, '2011-03-25', 10.00, '003', '12345-6')",
+        // A null cheque number is left out as well.
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(5, 100, 100, '2011-03-25', 5.00, NULL, '444-4')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(6, 100, 100, '2011-04-02', 1.00, '009', '444-4')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(7, 101, 101, '2011-03-12', 80.00, '004', '12345-6')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(8, 103, 103, '2011-03-14', 30.00, '005', '333-3')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(9, 103, 103, '2011-03-14', 20.00, '006', '444-4')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(10, 106, NULL, '2011-03-15', 40.00, '007', '12345-6')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(11, 102, 102, '2011-03-15', 70.00, '008', '12345-6')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+        "(12, 107, 107, '2011-03-15', 10.00, '010', '12345-6')",
+
+        // Retentions: REG, PKEMP, DTLAN, VAREC, CONTA
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (1, 100, '2011-03-25', 15.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (2, 100, '2011-03-25', 5.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (3, 100, '2011-03-25', 3.00, "
+        "'XXX')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (4, 101, '2011-03-12', 8.00, "
+        "'444-4')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (5, NULL, '2011-03-12', 9.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (6, 102, '2011-03-12', 7.00, "
+        "'12345-6')",
+        "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES (7, 100, '2011-04-01', 6.00, "
+        "'12345-6')",
+    });
+}
+
+void checkLengths(const ExportFixture& fx, const QString& file, int length)
+{
+    const QStringList lines = fx.lines(file);
+    QVERIFY2(!lines.isEmpty(), qPrintable(file));
+    for (const QString& line : lines)
+        QVERIFY2(line.size() == length, qPrintable(file + ": " + line));
+}
+
+QString liqEmpLine(const QString& unit, const QString& number, const QString& date,
+                   const QString& amount)
+{
+    return num(unit, 4) + num(number, 10) + "1234" + date + amount + "2011" + "201103" + " 102" +
+           kZeroTail;
+}
+
+QString pagEmpLine(const QString& unit, const QString& number, const QString& date,
+                   const QString& year, const QString& amount, const QStringList& codes)
+{
+    QString line = "1234" + num(unit, 4) + num(number, 10) + date + year + amount;
+    for (int i = 0; i < 3; ++i)
+        line += pad(codes.value(i), 34);
+    return line + spaces(41) + "201103" + " 102" + kZeroTail;
+}
+
+// What the per-payment statement returns for a commitment number: its first three codes.
+QStringList codesByStatement(ExportFixture& fx, int number, bool linkedOnly)
+{
+    const QString sql =
+        "SELECT     E.BALCO      FROM RATEIO_PAGAMENTO A          INNER JOIN DESPES      B ON "
+        "B.PKEMP = A.PKEMP          INNER JOIN DESFOR      D ON D.CODIF = B.CODIF          INNER "
+        "JOIN DESDIS      C ON C.FICHA = B.FICHA          INNER JOIN DESCON      E ON E.CONTA = "
+        "A.CONTA          INNER JOIN CONPLA_VESK P ON P.BALCO = E.BALCO AND P.EMPRESA = E.EMPRESA "
+        "        WHERE                 (C.EMPRESA = 2 OR C.EMPRESA IS NULL)             AND "
+        "(A.NEMPG = " +
+        QString::number(number) +
+        ")             AND (A.DTLAN >= '01.03.2011' AND A.DTLAN <= '31.03.2011')             AND "
+        "(C.EXTRA = 'N')             AND (NOT D.INSMF IS NULL OR D.INSMF <> '')             AND "
+        "(B.VADEM > 0)" +
+        (linkedOnly ? QStringLiteral("            AND P.SEQ_TCE IS NOT NULL") : QString());
+    Cursor c = fx.db().connection().query(sql);
+    QStringList codes;
+    while (c.next() && codes.size() < 3)
+        codes << LIMPA_TEXTO(c.text(0));
+    return codes;
+}
+
+struct SqlObserver : test::RecordingObserver {
+    QString sql;
+    void sqlLogged(const QString& lines) override { sql += lines; }
+};
+
+QString loggedStatement(const QString& sql, const QString& file)
+{
+    const QString marker = "--############ " + file.toUpper() + " (";
+    const qsizetype at = sql.indexOf(marker);
+    if (at < 0)
+        return {};
+    const qsizetype start = sql.indexOf(QStringLiteral("\n \n"), at) + 3;
+    return sql.mid(start, sql.indexOf(QLatin1Char('\n'), start) - start);
+}
+
+QString provenStatement(const QString& label)
+{
+    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype at = lines.indexOf("-- " + label);
+    if (at < 0 || at + 1 >= lines.size())
+        return {};
+    QString statement = lines.at(at + 1);
+    statement.chop(1); // ";"
+    return statement;
+}
+
+QString words(QString s)
+{
+    return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+// A run of the demo workspace (entity 1, March 2011, only `files` ticked): each file must be
+// there with data and every line of its record length.
+void checkDemoRun(const QList<std::pair<QString, int>>& files)
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    demo::DemoOptions options;
+    options.dir = dir.filePath(QStringLiteral("ws"));
+    const demo::DemoResult built = demo::buildDemoWorkspace(options);
+    ConnectionOptions connectionOptions;
+    connectionOptions.database = built.databaseFile;
+    Connection db = Connection::attach(connectionOptions);
+
+    ExportParameters p;
+    p.monthItem = QStringLiteral(u"03 - Março");
+    p.responsibleName = QStringLiteral("JOSE DA SILVA");
+    p.cpf = QStringLiteral("123.456.789-09");
+    p.outputFolder = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(p.outputFolder));
+    p.entity = QStringLiteral("1");
+    p.managingUnit = QStringLiteral("1234");
+    QStringList wanted;
+    for (const auto& file : files)
+        wanted << file.first.toUpper();
+    for (const WriterEntry& entry : exportWriters()) {
+        const QString name = QString::fromLatin1(entry.file).toUpper();
+        if (!wanted.contains(name))
+            p.untickedFiles.insert(name);
+    }
+    RunSettings settings;
+    settings.Mexer = QStringLiteral("2011");
+    settings.refbasFolder = built.refbasFolder;
+    settings.errorLogPath = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    test::RecordingObserver observer;
+    ExportRun run(db, observer);
+    const RunOutcome outcome = run.run(p, settings);
+    QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
+
+    for (const auto& [name, length] : files) {
+        const FileStatusRow* row = observer.finishedRow(name);
+        QVERIFY2(row, qPrintable(name));
+        QVERIFY2(row->state == FileState::Generated || row->state == FileState::GeneratedWithErrors,
+                 qPrintable(name));
+        QFile file(p.outputFolder + QLatin1Char('/') + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QByteArray bytes = file.readAll();
+        QVERIFY(bytes.endsWith("\r\n"));
+        bytes.chop(1); // each line keeps its CR
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(qint64(lines.size()), row->records);
+        for (const QByteArray& line : lines)
+            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'),
+                     qPrintable(name + ": " + line));
+    }
+}
+
+} // namespace
+
+class TestPaymentLayouts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void liqEmp_data()
+    {
+        QTest::addColumn<bool>("chCNPJ");
+        QTest::newRow("every creditor") << false;
+        QTest::newRow("creditors with a document") << true;
+    }
+
+    void liqEmp()
+    {
+        QFETCH(bool, chCNPJ);
+        ExportFixture fx;
+        addPayments(fx);
+        fx.parameters.chCNPJ = chCNPJ;
+        fx.tickOnly({"LiqEmp.txt"});
+        fx.run();
+
+        QStringList expected = {
+            // Two entries on one day summed; another day, another line.
+            liqEmpLine("7", "100", "10032011", "0000000000050050"),
+            liqEmpLine("7", "100", "20032011", "0000000000020000"),
+            // An appropriation of no entity; the empty document passes the filter.
+            liqEmpLine("7", "103", "07032011", "0000000000030000"),
+        };
+        // A unit without a court code: the first four characters of its code.
+        if (!chCNPJ)
+            expected << liqEmpLine("02.0", "101", "05032011", "0000000000050000");
+        bool crlf = false;
+        QCOMPARE(sorted(fx.lines("LiqEmp.txt", &crlf)), sorted(expected));
+        QVERIFY(crlf);
+        checkLengths(fx, "LiqEmp.txt", 66);
+        QCOMPARE(int(fx.observer.finishedRow("LiqEmp.txt")->state), int(FileState::Generated));
+        QVERIFY(fx.log->isEmpty());
+    }
+
+    void pagEmp_data()
+    {
+        QTest::addColumn<bool>("chContas");
+        QTest::newRow("every account") << false;
+        QTest::newRow("linked accounts only") << true;
+    }
+
+    void pagEmp()
+    {
+        QFETCH(bool, chContas);
+        ExportFixture fx;
+        addPayments(fx);
+        fx.parameters.chContas = chContas;
+        fx.parameters.chCNPJ = true; // does not filter this file
+        fx.tickOnly({"PagEmp.txt"});
+        fx.run();
+
+        // The accounts of every payment of the number in the month, in the database's order,
+        // repeats kept, the DESCON cheque's included; the first three.
+        const QStringList codes100 = chContas ? QStringList{"11110100", "11120200", "11110100"}
+                                              : QStringList{"15100000", "11110100", "11120200"};
+        const QStringList expected = {
+            pagEmpLine("7", "100", "10032011", "2011", "0000000000015000", codes100),
+            // The DESCON and the null cheques are left out of the amount of this day.
+            pagEmpLine("7", "100", "25032011", "2011", "0000000000001000", codes100),
+            // The creditor has no document: no account. Committed in the year before.
+            pagEmpLine("02.0", "101", "12032011", "2010", "0000000000008000", {}),
+            // One account in the chart, one outside it.
+            pagEmpLine("7", "103", "14032011", "2011", "0000000000005000", {"1.1.1.3.03"}),
+            // No commitment number: no account statement, the codes stay empty.
+            pagEmpLine("7", "", "15032011", "2011", "0000000000004000", {}),
+        };
+        QCOMPARE(sorted(fx.lines("PagEmp.txt")), sorted(expected));
+        checkLengths(fx, "PagEmp.txt", 209);
+        QCOMPARE(int(fx.observer.finishedRow("PagEmp.txt")->state), int(FileState::Generated));
+
+        // The codes are those the per-payment statement gives.
+        for (int number : {100, 101, 103})
+            QCOMPARE(codesByStatement(fx, number, chContas), number == 100 ? codes100
+                                                             : number == 103
+                                                                 ? QStringList{"1.1.1.3.03"}
+                                                                 : QStringList{});
+    }
+
+    void retencao()
+    {
+        ExportFixture fx;
+        addPayments(fx);
+        fx.tickOnly({"Retencao.txt"});
+        fx.run();
+
+        const QString head100 =
+            "1234" + num("7", 4) + num("100", 10) + "2011" + "2011" + "25032011";
+        const QString tail = "201103" + QString(" 102") + kZeroTail;
+        const QStringList expected = {
+            head100 + pad("11110100", 34) + "0000000000002000" + tail,
+            // An account missing from DESCON: no ledger code.
+            head100 + spaces(34) + "0000000000000300" + tail,
+            // Committed in 2010, withheld in March 2011.
+            "1234" + num("02.0", 4) + num("101", 10) + "2011" + "2010" + "10032011" +
+                pad("1.1.1.3.03", 34) + "0000000000000800" + tail,
+        };
+        QCOMPARE(sorted(fx.lines("Retencao.txt")), sorted(expected));
+        checkLengths(fx, "Retencao.txt", 104);
+        QCOMPARE(int(fx.observer.finishedRow("Retencao.txt")->state), int(FileState::Generated));
+    }
+
+    void noRowsLeaveNoFiles()
+    {
+        ExportFixture fx;
+        fx.tickOnly({"LiqEmp.txt", "PagEmp.txt", "Retencao.txt"});
+        fx.run();
+        for (const char* file : {"LiqEmp.txt", "PagEmp.txt", "Retencao.txt"}) {
+            QVERIFY2(!fx.exists(file), file);
+            QCOMPARE(int(fx.observer.finishedRow(file)->state), int(FileState::NoData));
+        }
+    }
+
+    void statements_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("LiqEmp") << "LiqEmp.txt"
+                                << "LiqEmp.txt main query" << false;
+        QTest::newRow("LiqEmp documents")
+            << "LiqEmp.txt"
+            << QString::fromUtf8("LiqEmp.txt main query (\"Exportar Apenas Registros CPF/CNPJ "
+                                 "Válido\" ticked)")
+            << true;
+        QTest::newRow("PagEmp") << "PagEmp.txt"
+                                << "PagEmp.txt main query" << false;
+        QTest::newRow("Retencao") << "Retencao.txt"
+                                  << "Retencao.txt main query" << false;
+    }
+
+    // Each statement, written for entity 1 in March 2011, has the words of the one proven
+    // against the schema.
+    void statements()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, label);
+        QFETCH(bool, ticked);
+        ExportFixture fx;
+        fx.parameters.entity = QStringLiteral("1");
+        fx.parameters.chCNPJ = ticked;
+        fx.tickOnly({file});
+        SqlObserver observer;
+        fx.run(observer);
+        const QString proven = provenStatement(label);
+        QVERIFY(!proven.isEmpty());
+        QCOMPARE(words(loggedStatement(observer.sql, file)), words(proven));
+    }
+
+    void demoWorkspaceRun()
+    {
+        checkDemoRun({{"LiqEmp.txt", 66}, {"PagEmp.txt", 209}, {"Retencao.txt", 104}});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaymentLayouts)
+#include "tst_paymentlayouts.moc"
