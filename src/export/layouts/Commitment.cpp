@@ -59,6 +59,7 @@ Layout empenho()
         // The row's values, read once.
         QString NUMLIC;
         QString INSMF;
+        QString PROJATIV;
         QString actionKind;
         QString typeCode;
         QString procurementFlag;
@@ -106,7 +107,8 @@ Layout empenho()
     l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
         s->NUMLIC = r.text(*NUMLIC);
         s->INSMF = r.text(*INSMF);
-        s->actionKind = SO_NUMEROS(r.text(*PROJATIV)).left(1);
+        s->PROJATIV = r.text(*PROJATIV);
+        s->actionKind = SO_NUMEROS(s->PROJATIV).left(1);
         if (s->actionKind == QLatin1String("0"))
             s->actionKind = QStringLiteral("3");
         const QString tpem = r.text(*TPEM);
@@ -126,7 +128,8 @@ Layout empenho()
         f(4, K::Num, ANO, "Commitment year"),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->actionKind; },
           "Action kind"),
-        f(4, K::Num, PROJATIV, "Project/activity"),
+        f(4, K::Num, [s](const RowContext&) -> FieldValue { return s->PROJATIV; },
+          "Project/activity"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
         blank(14),
         f(8, K::Num, column("CATEC"), "Expense classification"),
