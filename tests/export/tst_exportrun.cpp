@@ -93,7 +93,10 @@ private Q_SLOTS:
                 if (findWriter(r.file) && qstrcmp(findWriter(r.file)->writer, layout.writer) == 0)
                     row = &r;
             }
-            QVERIFY2(row && row->hasFinalValues, layout.writer);
+            QVERIFY2(row, layout.writer);
+            if (row->state == FileState::NoData)
+                continue;   // nothing of that file in this small fixture
+            QVERIFY2(row->hasFinalValues, layout.writer);
             const QStringList lines = fx.lines(row->file);
             QVERIFY(!lines.isEmpty());
             for (const QString& line : lines)
@@ -106,12 +109,24 @@ private Q_SLOTS:
         ExportFixture fx;
         addSmallBudget(fx);
         const RunOutcome outcome = fx.run();
-        QCOMPARE(outcome.filesNotAvailable, 40 - int(kAvailable.size()));
-        const FileStatusRow* empenho = fx.observer.finishedRow("Empenho.txt");
-        QVERIFY(empenho);
-        QCOMPARE(int(empenho->state), int(FileState::NotGenerated));
-        QVERIFY(!empenho->hasFinalValues);
-        QVERIFY(!fx.exists("Empenho.txt"));
+        const std::vector<Layout> layouts = allLayouts();
+        QCOMPARE(outcome.filesNotAvailable, 40 - int(layouts.size()));
+        // The first writer that has no layout yet.
+        const WriterEntry* missing = nullptr;
+        for (const WriterEntry& entry : exportWriters()) {
+            bool found = false;
+            for (const Layout& layout : layouts)
+                found = found || qstrcmp(layout.writer, entry.writer) == 0;
+            if (!found && !missing)
+                missing = &entry;
+        }
+        if (missing) {
+            const FileStatusRow* row = fx.observer.finishedRow(missing->file);
+            QVERIFY(row);
+            QCOMPARE(int(row->state), int(FileState::NotGenerated));
+            QVERIFY(!row->hasFinalValues);
+            QVERIFY(!fx.exists(missing->file));
+        }
         // Rows come in the writers' order.
         QCOMPARE(fx.observer.finished.first().file, QStringLiteral("AdCont.txt"));
         QCOMPARE(fx.observer.finished.last().file, QStringLiteral("Restosap.txt"));

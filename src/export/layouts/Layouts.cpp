@@ -6,7 +6,8 @@ std::vector<Layout> allLayouts()
 {
     std::vector<Layout> all;
     for (auto family : {budgetStructureLayouts, classificationLayouts, revenueLayouts,
-                        appropriationLayouts, accountingLayouts, settlementPaymentLayouts}) {
+                        appropriationLayouts, accountingLayouts, settlementPaymentLayouts,
+                        contractLayouts, commitmentLayouts}) {
         for (Layout& layout : family())
             all.push_back(std::move(layout));
     }

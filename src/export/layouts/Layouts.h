@@ -13,6 +13,8 @@ std::vector<Layout> revenueLayouts();           // PrevRec, APrevRec, RecLanc
 std::vector<Layout> appropriationLayouts();     // Dotacao, AltOrc
 std::vector<Layout> accountingLayouts();        // ContaCont, MovConta, Concilia
 std::vector<Layout> settlementPaymentLayouts(); // LiqEmp, PagEmp, Retencao
+std::vector<Layout> contractLayouts();          // Contrato, AdCont, Fiscal
+std::vector<Layout> commitmentLayouts();        // Empenho, EstorEmp
 
 std::vector<Layout> allLayouts();
 

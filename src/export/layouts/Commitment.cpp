@@ -1,0 +1,245 @@
+// Empenho and EstorEmp: the month's commitments of the entity and their reversals, with the keys
+// (managing unit, budget unit, commitment number, year) that the later expenditure files use.
+
+#include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
+#include "export/ExportRun.h"
+#include "export/layouts/Layouts.h"
+#include "export/layouts/RunFields.h"
+
+#include <QSet>
+
+namespace sigfis {
+namespace {
+
+using K = FieldKind;
+
+// "Exportar Apenas Registros CPF/CNPJ Válido" (hidden, unticked).
+QString creditorFilter(const RunValues& run)
+{
+    return run.parameters.chCNPJ ? QStringLiteral("AND (NOT C.INSMF IS NULL OR C.INSMF <> '')")
+                                 : QString();
+}
+
+// The database compares texts as if the shorter were padded with spaces: a code matches
+// another that differs only by trailing spaces, and nothing else (case and leading spaces count).
+QString comparedAs(const QString& code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return code.left(end);
+}
+
+// Every non-NULL code of one column, as the per-row "WHERE column = code" would match it.
+QSet<QString> codesOf(Connection& connection, const QString& sql)
+{
+    QSet<QString> codes;
+    Cursor cursor = connection.query(sql);
+    while (cursor.next()) {
+        if (!cursor.isNull(0))
+            codes.insert(comparedAs(cursor.text(0)));
+    }
+    return codes;
+}
+
+ValueFunction yearMonth(Column ANO, Column MES)
+{
+    return [ANO, MES](const RowContext& r) -> FieldValue {
+        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
+    };
+}
+
+Layout empenho()
+{
+    struct State {
+        bool procurementNumbers = true;   // chLicitacao unticked
+        QSet<QString> contracts;
+        QSet<QString> processes;
+        // The row's values, read once.
+        QString NUMLIC;
+        QString INSMF;
+        QString PROJATIV;
+        QString actionKind;
+        QString typeCode;
+        QString procurementFlag;
+    };
+    auto s = std::make_shared<State>();
+    const Column NUMLIC = column("NUMLIC");
+    const Column PROJATIV = column("PROJATIV");
+    const Column TPEM = column("TPEM");
+    const Column INSMF = column("INSMF");
+    const Column CODIF = column("CODIF");
+    const Column CONTRATO = column("CONTRATO");
+    const Column NEMPG = column("NEMPG");
+    const Column ANO = column("ANO");
+    const Column MES = column("MES");
+
+    Layout l;
+    l.writer = "GERA_EMPENHO";
+    l.recordLength = 489;
+    l.statement = [](const RunValues& run, WriterState&) {
+        return SqlText()
+               << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
+                  u" UNIDADE,   A.NEMPG, A.PROCLIC AS NUMLIC,   B.PROJATIV, B.FONCODIGO, B.CATEC,"
+                  u" A.VADEM, A.PRODU, A.TPEM, A.DATAE,   A.CONTRATO, C.NOME, EXTRACT(YEAR FROM"
+                  u" A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   C.INSMF,"
+                  u" (B.PODER||B.ORGAO) AS ORGAO, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, C.CODIF FROM"
+                  u"   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER JOIN DESFOR C"
+                  u"     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE"
+                  u"   (B.EMPRESA = "
+               << run.entity() << u" OR B.EMPRESA IS NULL) "
+               << u"  AND (A.VADEM > 0) AND (B.EXTRA = 'N') " << u"  AND (A.DATAE >= "
+               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
+               << creditorFilter(run) << u"ORDER BY A.NEMPG";
+    };
+    l.prepare = [s](const RunValues& run, WriterState& writer) {
+        // The existence checks of contracts and procurement processes, loaded once instead of
+        // one statement per commitment.
+        s->procurementNumbers = !run.parameters.chLicitacao;
+        s->contracts = codesOf(writer.connection(),
+                               QStringLiteral("SELECT CONTRATOS.CODIGO FROM CONTRATOS"));
+        s->processes.clear();
+        if (s->procurementNumbers)
+            s->processes = codesOf(writer.connection(),
+                                   QStringLiteral("SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC"));
+    };
+    l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
+        s->NUMLIC = r.text(*NUMLIC);
+        s->INSMF = r.text(*INSMF);
+        s->PROJATIV = r.text(*PROJATIV);
+        s->actionKind = SO_NUMEROS(s->PROJATIV).left(1);
+        if (s->actionKind == QLatin1String("0"))
+            s->actionKind = QStringLiteral("3");
+        const QString tpem = r.text(*TPEM);
+        s->typeCode = tpem == QLatin1String("OR")   ? QStringLiteral("3")
+                      : tpem == QLatin1String("GL") ? QStringLiteral("2")
+                                                    : QStringLiteral("1");
+        s->procurementFlag = s->procurementNumbers && !s->NUMLIC.isEmpty() ? QStringLiteral("S")
+                                                                           : QStringLiteral("N");
+    };
+    l.fields = {
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(4, K::Num, column("UNIDADE"), "Budget unit"),
+        f(10, K::Num, NEMPG, "Commitment number"),
+        f(36, K::Alpha, [s](const RowContext&) -> FieldValue {
+              return s->procurementNumbers ? s->NUMLIC : QString();
+          }, "Procurement process number"),
+        f(4, K::Num, ANO, "Commitment year"),
+        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->actionKind; },
+          "Action kind"),
+        f(4, K::Num, [s](const RowContext&) -> FieldValue { return s->PROJATIV; },
+          "Project/activity"),
+        f(4, K::Num, column("FONCODIGO"), "Funding source"),
+        blank(14),
+        f(8, K::Num, column("CATEC"), "Expense classification"),
+        f(16, K::Amount, column("VADEM"), "Commitment amount"),
+        // Cleaned, then cut to 250 and padded to 255 (cleaning again would change the text).
+        f(255, K::Alpha, [PRODU = column("PRODU")](const RowContext& r) -> FieldValue {
+              return LIMPA_TEXTO(TIRA_ENTER(r.text(*PRODU))).left(250);
+          }, "Description"),
+        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->typeCode; },
+          "Commitment type"),
+        f(8, K::Date, column("DATAE"), "Commitment date"),
+        blank(16),
+        f(50, K::Text, column("NOME"), "Creditor name"),
+        f(6, K::Num, yearMonth(ANO, MES), "Reference month"),
+        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
+          "Creditor CPF/CNPJ"),
+        f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
+              return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
+          }, "Creditor person kind"),
+        f(4, K::Num, column("ORGAO"), "Organ"),
+        blank(16),
+        constant(1, K::Const, QStringLiteral("0")),
+        f(2, K::Num, column("FUNCAO"), "Function"),
+        f(4, K::Num, column("SUBFUNCAO"), "Subfunction"),
+        f(4, K::Num, column("PROGRAMA"), "Programme"),
+        constant(1, K::Const, QStringLiteral("N")),
+        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->procurementFlag; },
+          "Procurement flag"),
+    };
+    l.afterRow = [s, CODIF, CONTRATO, NEMPG](const RowContext& r) {
+        const QString TIPO = QStringLiteral("EMPENHOS");
+        if (!CPF_CNPJ_VALIDO(s->INSMF)) {
+            const QString codif = r.text(*CODIF);
+            r.writer().fail(TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif +
+                                             QLatin1Char(')'),
+                            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
+                                           "\"FORNECEDORES\" "));
+        }
+        const QString contrato = r.text(*CONTRATO);
+        if (!contrato.isEmpty() && !s->contracts.contains(comparedAs(contrato))) {
+            const QString key = QStringLiteral("COD. ") + contrato + QStringLiteral(" - EMP. ") +
+                                r.text(*NEMPG);
+            r.writer().fail(TIPO, key,
+                            QStringLiteral("NUMERO DO CONTRATO NAO ENCONTRADO (") + key +
+                                QLatin1Char(')'),
+                            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
+                                           "\"CONTRATOS\" "));
+        }
+        if (s->procurementNumbers && !s->NUMLIC.isEmpty() &&
+            !s->processes.contains(comparedAs(s->NUMLIC))) {
+            const QString key = QStringLiteral("COD. ") + s->NUMLIC + QStringLiteral(" - EMP. ") +
+                                r.text(*NEMPG);
+            r.writer().fail(TIPO, key,
+                            QStringLiteral("NUMERO DA LICITACAO NAO ENCONTRADO (") + key +
+                                QLatin1Char(')'),
+                            QStringLiteral("INFORME NO MODULO COMPRAS MENU \"LICITACOES\""));
+        }
+    };
+    return l;
+}
+
+Layout estorEmp()
+{
+    auto reversalKind = std::make_shared<QString>();
+    const Column ANO = column("ANO");
+    Layout l;
+    l.writer = "GERA_ESTOREMP";
+    l.recordLength = 193;
+    l.statement = [](const RunValues& run, WriterState&) {
+        return SqlText()
+               << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
+                  u" UNIDADE,   (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG,"
+                  u"   EXTRACT(YEAR FROM A.DATAE) ANO,   A.PKEMP AS NUMEST, A.DATAE, A.PRODU,"
+                  u" A.VADEM,   A.DTLIQ, EXTRACT(MONTH FROM A.DATAE) AS MES, (B.PODER||B.ORGAO) AS"
+                  u" ORGAO FROM   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER"
+                  u" JOIN DESFOR C     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO ="
+                  u" B.CODLO WHERE   (B.EMPRESA = "
+               << run.entity() << u" OR B.EMPRESA IS NULL) "
+               << u"  AND A.VADEM < 0 AND B.EXTRA = 'N' " << creditorFilter(run)
+               << u"  AND (A.DATAE >= " << run.period.SDtIni << u" AND A.DATAE <= "
+               << run.period.SDtFim << u")";
+    };
+    l.beforeRow = [reversalKind, DTLIQ = column("DTLIQ")](const RowContext& r) {
+        *reversalKind = DATA_VALIDA(r.date(*DTLIQ)) ? QStringLiteral("1") : QStringLiteral("2");
+    };
+    l.fields = {
+        f(4, K::Num, runManagingUnit(), "Managing unit"),
+        f(4, K::Num, column("UNIDADE"), "Budget unit"),
+        f(10, K::Num, column("NEMPG"), "Commitment number reversed"),
+        f(4, K::Num, ANO, "Year"),
+        f(6, K::Num, column("NUMEST"), "Reversal number"),
+        f(8, K::Date, column("DATAE"), "Reversal date"),
+        f(120, K::Line, column("PRODU"), "Description"),
+        f(16, K::Amount, [VADEM = column("VADEM")](const RowContext& r) -> FieldValue {
+              return -r.decimal(*VADEM);
+          }, "Amount reversed"),
+        f(1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
+          "Reversal kind"),
+        f(6, K::Num, yearMonth(ANO, column("MES")), "Reference month"),
+        f(4, K::Num, column("ORGAO"), "Organ"),
+        constant(10, K::Num, QStringLiteral("0")),
+    };
+    return l;
+}
+
+} // namespace
+
+std::vector<Layout> commitmentLayouts()
+{
+    return {empenho(), estorEmp()};
+}
+
+} // namespace sigfis
