@@ -7,6 +7,7 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::RecordingObserver;
 
 namespace {
 
@@ -60,7 +61,8 @@ void addAgreements(ExportFixture& fx)
         "'11.222.333/0001-81')",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (41, 'Maria Souza', '123.456.789-09')",
         QStringLiteral(u"INSERT INTO CADCONV (CONVENIO, NUMCONV, EMPRESA, CODIF, NOME, ESPECIF, "
-                       u"DATA, DTVENC, DTPUB, LEGISLACAONUM, VALOR, FONCODIGO, VINGRUPO, VINCODIGO)"
+                       u"DATA, DTVENC, DTPUB, LEGISLACAONUM, VALOR, FONCODIGO, VINGRUPO, "
+                       u"VINCODIGO)"
                        u" VALUES (1, '001/2011', 2, 40, 'Concedente', 'Convênio para' || "
                        u"ASCII_CHAR(13) || ASCII_CHAR(10) || 'transporte escolar', '2011-03-15', "
                        u"'2012-03-14', '2011-03-16', 'Lei 123/2011', 50000.00, '0300', '001', "
@@ -91,6 +93,19 @@ void addAgreements(ExportFixture& fx)
         "INSERT INTO RECDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO) VALUES (24, 2, '002', '002')",
     });
 }
+
+// The statements as shown on the "SQL dos Arquivos" page, by title.
+struct SqlRecorder : RecordingObserver {
+    QMap<QString, QString> shown;
+    QString current;
+    void titleChanged(const QString& title) override { current = title; }
+    void sqlLogged(const QString& lines) override
+    {
+        QString sql = lines.mid(lines.indexOf(QStringLiteral("\n \n")) + 3);
+        sql.chop(1);
+        shown.insert(current, sql);
+    }
+};
 
 } // namespace
 
@@ -191,6 +206,48 @@ private Q_SLOTS:
             QCOMPARE(line.mid(410, 8), QStringLiteral("    2011"));
             QCOMPARE(line.mid(632, 6), QStringLiteral("201104"));
         }
+    }
+
+    void statementsShown()
+    {
+        ExportFixture fx;
+        fx.tickOnly(kFiles);
+        SqlRecorder recorder;
+        fx.run(recorder);
+        QCOMPARE(recorder.shown.value(QStringLiteral("18. CONVENIOS")),
+                 QStringLiteral(
+                     "SELECT   D.EMPRESA, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, A.LEGISLACAONUM, "
+                     "A.VALOR, A.DTPUB,   EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM "
+                     "A.DATA) AS MES,   (D.PODER||D.ORGAO) AS ORGAO, COALESCE(U.CODAUDESP, "
+                     "SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, "
+                     "D.CATEC, D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO FROM   CADCONV A   INNER JOIN "
+                     "DESFOR B      ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON "
+                     "C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO   INNER JOIN DESDIS D "
+                     "     ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = "
+                     "D.CODLO WHERE   (D.EMPRESA = 2 OR D.EMPRESA IS NULL)   AND (A.DATA >= "
+                     "'01.03.2011' AND A.DATA <= '31.03.2011')"));
+        QCOMPARE(recorder.shown.value(QStringLiteral("2. ADITIVO DE CONVENIO")),
+                 QStringLiteral(
+                     "SELECT DISTINCT   DD.EMPRESA, AD.CONVENIO, AD.TERMO, AD.DESCRICAO, AD.DTLAN, "
+                     "AD.DATAENCERRAMENTO,   CO.LEGISLACAONUM, CO.DTPUB, AD.VALOR,   "
+                     "(DD.PODER||DD.ORGAO) AS ORGAO,   COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO "
+                     "FROM 1 FOR 4)) AS UNIDADE,   DD.PROGRAMA, TP.PROJATIV,   CO.FONCODIGO, "
+                     "DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,   EXTRACT(YEAR FROM AD.DTLAN) AS ANO, "
+                     "EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM   CADCONVADITAMENTO AD   INNER JOIN "
+                     "CADCONV CO     ON CO.CONVENIO = AD.CONVENIO   INNER JOIN DESPES DP      ON "
+                     "DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO   INNER JOIN "
+                     "DESDIS DD      ON DD.FICHA    = DP.FICHA   INNER JOIN TABUNIDADE TU  ON "
+                     "TU.CODLO    = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV = "
+                     "DD.PROJATIV WHERE   (DD.EMPRESA = 2 OR DD.EMPRESA IS NULL)   AND AD.DTLAN >= "
+                     "'01.03.2011' AND AD.DTLAN <= '31.03.2011'"));
+        QCOMPARE(recorder.shown.value(QStringLiteral("44. PARTICIPANTES DE CONVENIO")),
+                 QStringLiteral(
+                     "SELECT   A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,   "
+                     "EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   "
+                     "A.DTVENC, A.NOME AS FUNCAO FROM   CADCONV A   INNER JOIN DESFOR B ON A.CODIF "
+                     "= B.CODIF   INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = "
+                     "A.VINCODIGO WHERE  (C.EMPRESA = 2)  AND (A.DATA >= '01.03.2011' And A.DATA "
+                     "<= '31.03.2011') "));
     }
 };
 

@@ -56,8 +56,10 @@ void addPurchasing(ExportFixture& fx)
         "INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (1, 2)",
         "INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (2, 1)",
         QStringLiteral(u"INSERT INTO CADLIC (NUMLIC, PROCLIC, EMPRESA, MODLIC, DISCR7, DISCR, "
-                       u"NUMPRO, DATAE, DTPUB, NOMPUBL, NROPUBL, DTENC, DTADJ, DTHOM, VALOR) VALUES "
-                       u"(100, '001/2011', 2, 'CON4', 'Menor Preco Global', 'Aquisição de material'"
+                       u"NUMPRO, DATAE, DTPUB, NOMPUBL, NROPUBL, DTENC, DTADJ, DTHOM, VALOR) "
+                       u"VALUES "
+                       u"(100, '001/2011', 2, 'CON4', 'Menor Preco Global', 'Aquisição de "
+                       u"material'"
                        u" || ASCII_CHAR(13) || ASCII_CHAR(10) || 'de escritório', 'PA-123/2011', "
                        u"'2011-02-15', '2011-03-05', 'Diário Oficial', '12/2011', '2011-03-10', "
                        u"'2011-03-11', '2011-03-12', 12345.67)"),
@@ -66,10 +68,12 @@ void addPurchasing(ExportFixture& fx)
         "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DATAE, DTPUB, DTENC, DTADJ) VALUES "
         "(102, '003/2011', 'CON4', '2011-01-10', '2011-03-01', '2011-02-25', '2011-02-26')",
         "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DISCR7, DATAE, DTENC, DTADJ) VALUES "
-        "(103, '004/2011', 'PE02', 'menor preco global', '2011-03-01', '2011-03-31', '2011-03-31')",
+        "(103, '004/2011', 'PE02', 'menor preco global', '2011-03-01', '2011-03-31', "
+        "'2011-03-31')",
         "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DISCR7, DATAE, DTENC, DTADJ) VALUES "
         "(104, '005/2011', 'CCO2', 'Tecnica e Preco', '2011-03-01', '2011-03-15', '2011-03-16')",
-        "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DISCR7, DATAE, DTPUB, NOMPUBL, DTENC, DTADJ) "
+        "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DISCR7, DATAE, DTPUB, NOMPUBL, DTENC, "
+        "DTADJ) "
         "VALUES (105, '006/2011', 'TOM3', 'Melhor Tecnica', '2011-03-02', '2011-03-03', 'DOM', "
         "'2011-03-18', '2011-03-18')",
         // ID, item, process, supplier, appropriation line, cost centre, item number, quantity,
@@ -229,7 +233,8 @@ private Q_SLOTS:
             QCOMPARE(int(fx.observer.finishedRow(file)->state), int(FileState::Generated));
 
         const QString convFix =
-            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES");
+            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
+                           "\"FORNECEDORES");
         QList<ErrorEntry> expected;
         for (const char* id : {"20", "30"}) {
             expected << ErrorEntry{19, "E", "LICITACOES CONVIDADOS", id,
@@ -310,7 +315,8 @@ private Q_SLOTS:
         }
         QCOMPARE(shownFor(recorder, "Licitaca.txt"),
                  QStringLiteral(
-                     "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, "
+                     "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, "
+                     "A.NROPUBL, "
                      "A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM "
                      "A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN "
                      "cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto = "
@@ -326,15 +332,19 @@ private Q_SLOTS:
         QTest::newRow("ConvLict") << "ConvLict.txt" << QStringLiteral(
             "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB, "
             "DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM "
-            "CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON CADPRO.CADPRO "
-            "= CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC "
-            "ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   "
+            "CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON "
+            "CADPRO.CADPRO "
+            "= CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN "
+            "CADLIC "
+            "ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = "
+            "CADPRO.FICHA   "
             "INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = 2 OR "
             "C.EMPRESA IS NULL)   AND c.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)   AND "
             "(CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY "
             "CADLIC.PROCLIC, DESFOR.CODIF");
         QTest::newRow("Cotacao") << "Cotacao.txt" << QStringLiteral(
-            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, CADPRO.ITEM, "
+            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, "
+            "CADPRO.ITEM, "
             "COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
             "EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   "
             "CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON "
@@ -342,27 +352,35 @@ private Q_SLOTS:
             "LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on "
             "C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND "
             "C.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)   AND (CADLIC.DTENC >= "
-            "'01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, "
+            "'01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY CADLIC.PROCLIC, "
+            "DESFOR.CODIF, "
             "CADPRO.ITEM");
         QTest::newRow("ItemLic") << "ItemLic.txt" << QStringLiteral(
-            "SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, A.QUAN1, "
-            "E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES FROM   "
-            "CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON L.NUMLIC "
+            "SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, "
+            "A.QUAN1, "
+            "E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES "
+            "FROM   "
+            "CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON "
+            "L.NUMLIC "
             "= A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN centrocusto C on "
-            "C.codccusto = A.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND C.destino "
+            "C.codccusto = A.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND "
+            "C.destino "
             "= 'D''01'   AND (L.DTENC IS NOT NULL)   AND (L.DTENC >= '01.03.2011' AND L.DTENC <= "
             "'31.03.2011')");
         QTest::newRow("PartLic") << "PartLic.txt" << QStringLiteral(
-            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) AS "
+            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) "
+            "AS "
             "PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM "
-            "CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN CADLIC "
+            "CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN "
+            "CADLIC "
             "ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   "
             "INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on "
             "C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '2'   "
             "AND c.destino = 'D''01'   AND (CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC <= "
             "'31.03.2011') ORDER BY CADLIC.PROCLIC, DESFOR.CODIF");
         QTest::newRow("Licitaca") << "Licitaca.txt" << QStringLiteral(
-            "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, A.DISCR, "
+            "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, "
+            "A.DISCR, "
             "A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   "
             "A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = "
             "B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   A.DTADJ IS "

@@ -41,11 +41,12 @@ Layout convenio()
                << u"SELECT   D.EMPRESA, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, A.LEGISLACAONUM,"
                   u" A.VALOR, A.DTPUB,   EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM"
                   u" A.DATA) AS MES,   (D.PODER||D.ORGAO) AS ORGAO, COALESCE(U.CODAUDESP,"
-                  u" SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, D.CATEC,"
-                  u" D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO FROM   CADCONV A   INNER JOIN DESFOR B     "
-                  u" ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON C.VINGRUPO = A.VINGRUPO"
-                  u" AND C.VINCODIGO = A.VINCODIGO   INNER JOIN DESDIS D      ON D.FICHA    ="
-                  u" C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = D.CODLO WHERE   (D.EMPRESA = "
+                  u" SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, "
+                  u"D.CATEC, D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO FROM   CADCONV A   INNER JOIN "
+                  u"DESFOR B      ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON "
+                  u"C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO   INNER JOIN DESDIS D  "
+                  u"    ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = "
+                  u"D.CODLO WHERE   (D.EMPRESA = "
                << run.entity() << u" OR D.EMPRESA IS NULL) " << u"  AND (A.DATA >= "
                << run.period.SDtIni << u" AND A.DATA <= " << run.period.SDtFim << u")";
     };
@@ -101,8 +102,8 @@ Layout adConv()
                   u" EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM   CADCONVADITAMENTO AD   INNER JOIN"
                   u" CADCONV CO     ON CO.CONVENIO = AD.CONVENIO   INNER JOIN DESPES DP      ON"
                   u" DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO   INNER JOIN DESDIS"
-                  u" DD      ON DD.FICHA    = DP.FICHA   INNER JOIN TABUNIDADE TU  ON TU.CODLO    ="
-                  u" DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV WHERE"
+                  u" DD      ON DD.FICHA    = DP.FICHA   INNER JOIN TABUNIDADE TU  ON TU.CODLO   "
+                  u" = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV WHERE"
                   u"   (DD.EMPRESA = "
                << run.entity() << u" OR DD.EMPRESA IS NULL) " << u"  AND AD.DTLAN >= "
                << run.period.SDtIni << u" AND AD.DTLAN <= " << run.period.SDtFim;
@@ -154,11 +155,11 @@ Layout partConv()
     l.recordLength = 275;
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
-               << u"SELECT   A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,   EXTRACT(YEAR"
-                  u" FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   A.DTVENC, A.NOME AS"
-                  u" FUNCAO FROM   CADCONV A   INNER JOIN DESFOR B ON A.CODIF = B.CODIF   INNER"
-                  u" JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO WHERE "
-                  u" (C.EMPRESA = "
+               << u"SELECT   A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,   "
+                  u"EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   "
+                  u"A.DTVENC, A.NOME AS FUNCAO FROM   CADCONV A   INNER JOIN DESFOR B ON A.CODIF "
+                  u"= B.CODIF   INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = "
+                  u"A.VINCODIGO WHERE  (C.EMPRESA = "
                << run.entity() << u") " << u" AND (A.DATA >= " << run.period.SDtIni
                << u" And A.DATA <= " << run.period.SDtFim << u") ";
     };

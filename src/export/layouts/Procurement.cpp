@@ -53,13 +53,13 @@ Layout convLict()
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB,"
-                  u" DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM"
-                  u" CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON"
-                  u" CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF"
-                  u"   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON"
-                  u" DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto ="
-                  u" CADPRO.codccusto WHERE   (C.EMPRESA = "
+               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, "
+                  u"CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
+                  u"EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   "
+                  u"INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON "
+                  u"DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = "
+                  u"CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER "
+                  u"JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
                << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
                << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
                << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
@@ -103,8 +103,8 @@ Layout cotacao()
                   u" CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,"
                   u"   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON"
                   u" CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO ="
-                  u" CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  JOIN"
-                  u" DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on"
+                  u" CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  "
+                  u"JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on"
                   u" C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
                << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
                << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
@@ -144,9 +144,9 @@ Layout itemLic()
                << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC,"
                   u" A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM"
                   u" L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO"
-                  u"   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA "
-                  u" = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto WHERE"
-                  u"   (C.EMPRESA = "
+                  u"   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON "
+                  u"D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto "
+                  u"WHERE   (C.EMPRESA = "
                << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
                << u"  AND (L.DTENC IS NOT NULL) " << u"  AND (L.DTENC >= " << run.period.SDtIni
                << u" AND L.DTENC <= " << run.period.SDtFim << u")";
@@ -176,10 +176,10 @@ Layout partLic()
         buildDestinationFilter(run, w, u"  AND c.destino = ");
         return SqlText()
                << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS"
-                  u" VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO,"
-                  u" EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM"
-                  u"    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN"
-                  u" DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC ="
+                  u" VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS "
+                  u"ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF "
+                  u"FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER "
+                  u"JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC ="
                   u" CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE"
                   u"   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
                << run.entity() << u"' " << w.FiltroDestino << u"  AND (CADLIC.DTENC >= "
@@ -220,10 +220,14 @@ Layout partLic()
 QString modalityCode(const QString& MODLIC)
 {
     static const QHash<QString, QString> codes = {
-        {QStringLiteral("CON4"), QStringLiteral("1")},  {QStringLiteral("CON7"), QStringLiteral("2")},
-        {QStringLiteral("CCO2"), QStringLiteral("5")},  {QStringLiteral("CCO5"), QStringLiteral("6")},
-        {QStringLiteral("TOM3"), QStringLiteral("10")}, {QStringLiteral("TOM6"), QStringLiteral("12")},
-        {QStringLiteral("PP01"), QStringLiteral("14")}, {QStringLiteral("PE01"), QStringLiteral("15")},
+        {QStringLiteral("CON4"), QStringLiteral("1")},
+        {QStringLiteral("CON7"), QStringLiteral("2")},
+        {QStringLiteral("CCO2"), QStringLiteral("5")},
+        {QStringLiteral("CCO5"), QStringLiteral("6")},
+        {QStringLiteral("TOM3"), QStringLiteral("10")},
+        {QStringLiteral("TOM6"), QStringLiteral("12")},
+        {QStringLiteral("PP01"), QStringLiteral("14")},
+        {QStringLiteral("PE01"), QStringLiteral("15")},
     };
     return codes.value(MODLIC);
 }
@@ -297,8 +301,8 @@ Layout publicidade()
         return SqlText()
                << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM"
                   u" A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER"
-                  u" JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto"
-                  u" = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
+                  u" JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on "
+                  u"C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
                << run.entity() << u"' " << w.FiltroDestino << u"  AND (A.DTPUB >= "
                << run.period.SDtIni << u" AND A.DTPUB <= " << run.period.SDtFim << u")";
     };
