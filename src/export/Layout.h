@@ -84,7 +84,8 @@ public:
     ErrorLog& log() const { return log_; }
 
     QString StatusArquivo = QStringLiteral("1");
-    QString FiltroDestino;
+    // The destination condition of the procurement writers, with the typed code bound.
+    SqlText FiltroDestino;
     std::function<void(const struct ErrorEntry&)> onLogged;
 
     // Logs an entry with the writer's SEQ and sets the file's status to "2" (what every check of

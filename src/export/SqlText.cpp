@@ -17,6 +17,21 @@ SqlText& SqlText::bind(const SqlParam& value)
     return *this;
 }
 
+SqlText& SqlText::operator<<(const SqlText& piece)
+{
+    text_ += piece.text_;
+    display_ += piece.display_;
+    params_ += piece.params_;
+    return *this;
+}
+
+void SqlText::clear()
+{
+    text_.clear();
+    display_.clear();
+    params_.clear();
+}
+
 QString SqlText::display() const
 {
     return display_;

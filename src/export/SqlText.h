@@ -21,6 +21,9 @@ public:
     SqlText& operator<<(const char16_t* text) { return append(QStringView(text)); }
     // A value bound to a "?" in its place.
     SqlText& bind(const SqlParam& value);
+    // Another built piece (a condition with its own bound values) appended in place.
+    SqlText& operator<<(const SqlText& piece);
+    void clear();
 
     const QString& text() const { return text_; }
     const SqlParams& params() const { return params_; }

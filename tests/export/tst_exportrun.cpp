@@ -55,6 +55,24 @@ void addSmallBudget(ExportFixture& fx)
         "(1, 1, 1, '2011-03-03', 10, '1', '12345-6')",
         "INSERT INTO RECEIT (REG, PKEMP, DTLAN, VAREC, CONTA) VALUES "
         "(2, 1, '2011-03-03', 1, '12345-6')",
+        // Procurement: one awarded process closed and published in March, on a cost centre of
+        // the entity's destination unit.
+        "INSERT INTO CENTROCUSTO VALUES (1, 'OBRAS', 2, '01')",
+        "INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('MAT1', 'PAPEL', 'UN')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (10, 'FORNECEDOR', '11.222.333/0001-81')",
+        "INSERT INTO CADLIC (NUMLIC, PROCLIC, MODLIC, DATAE, DTPUB, DTENC, DTADJ) VALUES "
+        "(100, '001/2011', 'CON4', '2011-03-01', '2011-03-05', '2011-03-10', '2011-03-11')",
+        "INSERT INTO CADPRO VALUES (1, 'MAT1', 100, 10, 1, 1, 1, 1, 1, 1)",
+        "INSERT INTO PROLIC VALUES (100, 10, 'FORNECEDOR', 'A')",
+        // Agreements: one dated in March with an amendment, a commitment and a revenue line on
+        // its resource link.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PROJATIV, PROGRAMA, DOTAC, EXTRA) VALUES "
+        "(2, 2, '02.01.001', '2.015', '0001', 0, 'N')",
+        "INSERT INTO CADCONV (CONVENIO, NUMCONV, CODIF, DATA, VALOR, VINGRUPO, VINCODIGO) "
+        "VALUES (1, '001/2011', 10, '2011-03-15', 1, '001', '001')",
+        "INSERT INTO CADCONVADITAMENTO VALUES (1, '01', 'PRAZO', '2011-03-20', NULL, 1)",
+        "INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO) VALUES (2, 2, '001', '001')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO) VALUES (2, 2, '001', '001')",
     });
     fx.expenseItems = {"33903900|1"};
     fx.revenueItems = {"11120000|1"};
@@ -64,7 +82,10 @@ const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.tx
                              "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt",
                              "PrevRec.txt", "APrevRec.txt", "RecLanc.txt", "Dotacao.txt",
                              "AltOrc.txt", "ContaCont.txt", "MovConta.txt", "Concilia.txt",
-                             "LiqEmp.txt", "PagEmp.txt", "Retencao.txt"};
+                             "LiqEmp.txt", "PagEmp.txt", "Retencao.txt",
+                             "ConvLict.txt", "Cotacao.txt", "ItemLic.txt", "PartLic.txt",
+                             "Licitaca.txt", "PubLic.txt", "Convenio.txt", "AdConv.txt",
+                             "PartConv.txt"};
 
 } // namespace
 

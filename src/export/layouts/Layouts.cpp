@@ -7,7 +7,8 @@ std::vector<Layout> allLayouts()
     std::vector<Layout> all;
     for (auto family : {budgetStructureLayouts, classificationLayouts, revenueLayouts,
                         appropriationLayouts, accountingLayouts, settlementPaymentLayouts,
-                        contractLayouts, commitmentLayouts}) {
+                        contractLayouts, commitmentLayouts, procurementLayouts,
+                        agreementLayouts}) {
         for (Layout& layout : family())
             all.push_back(std::move(layout));
     }

@@ -15,6 +15,8 @@ std::vector<Layout> accountingLayouts();        // ContaCont, MovConta, Concilia
 std::vector<Layout> settlementPaymentLayouts(); // LiqEmp, PagEmp, Retencao
 std::vector<Layout> contractLayouts();          // Contrato, AdCont, Fiscal
 std::vector<Layout> commitmentLayouts();        // Empenho, EstorEmp
+std::vector<Layout> procurementLayouts();       // ConvLict, Cotacao, ItemLic, PartLic, Licitaca...
+std::vector<Layout> agreementLayouts();         // Convenio, AdConv, PartConv
 
 std::vector<Layout> allLayouts();
 
