@@ -5,7 +5,8 @@ namespace sigfis {
 std::vector<Layout> allLayouts()
 {
     std::vector<Layout> all;
-    for (auto family : {budgetStructureLayouts, classificationLayouts}) {
+    for (auto family : {budgetStructureLayouts, classificationLayouts, paymentDocumentLayouts,
+                        paymentProcessLayouts}) {
         for (Layout& layout : family())
             all.push_back(std::move(layout));
     }
