@@ -33,13 +33,35 @@ void addSmallBudget(ExportFixture& fx)
         "(1, 2, '02.01.001', '3.3.90.39.00', '0001', 10, 'N')",
         "INSERT INTO RECTAB VALUES ('1.1.1.2', 'IPTU')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2', 'N', '11120000')",
+        // One paid payroll commitment with a ticket, a per-diem and an invoice; its payment
+        // order, a bank entry reconciled in the month and a carried-over cancellation.
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'CREDOR', '12345678909')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CATEC) VALUES "
+        "(1, 1, 1, 1, '2011-03-01', 10, '3.1.90.11.00')",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ, DTPAG, VAPAG) VALUES "
+        "(1, 1, '2011-03-01', 10, '2011-03-02', 10)",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, DATABILH) VALUES (1, 1, 'V', '2011-03-02')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, DTPRESTACAO) VALUES (2, 1, 'D', '2011-03-02')",
+        "INSERT INTO NOTA (ID, PKEMP, NOTA, DTLAN, VALOR) VALUES (1, 1, '001', '2011-03-02', 10)",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('C1', 2, '1111101')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO) VALUES (2, '1111101')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES (1, 1, 1, 1, 'OP', '2011-03-02', 10, 'C1')",
+        "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, DEBIT, DTCONCILIA) VALUES "
+        "(1, 'C1', '2011-02-01', '1', 1, '2011-03-03')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, RPROC, BALCO, EXTRA) VALUES "
+        "(2, 2, '02.01.001', 'S', '3211001', 'N')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES "
+        "(2, 2, 2, 1, '2011-03-05', -5)",
     });
     fx.expenseItems = {"33903900|1"};
     fx.revenueItems = {"11120000|1"};
 }
 
 const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.txt",
-                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt"};
+                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt",
+                             "Bilhete.txt", "Diaria.txt", "FolhaPgt.txt", "NotaFiscal.txt",
+                             "Processo.txt", "Regulariza.txt", "Restosap.txt"};
 
 } // namespace
 
