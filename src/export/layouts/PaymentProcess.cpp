@@ -113,16 +113,21 @@ Layout regulariza()
                << u"GROUP BY 1,2,3,4,5,6,7,8";
     };
     // Replaces the per-row "SELECT COALESCE(MAX(ORDCAI.REG), 0) ... WHERE CHEQN = ? AND DTLAN = ?":
-    // one query over every document and date the month's rows can ask for (a NULL document asks
-    // for the empty one), matched by the database's own comparison.
+    // one query over the documents and dates of the month's rows (chosen as the main query
+    // chooses them; a NULL document asks for the empty one), matched by the database's own
+    // comparison.
     l.prepare = [numbers](const RunValues& run, WriterState& writer) {
         numbers->greatest.clear();
         const SqlText sql =
             SqlText() << u"SELECT K.CHEQN, K.DTLAN, MAX(O.REG) AS LANC FROM   (SELECT DISTINCT"
-                         u" COALESCE(X.CHEQN, '') AS CHEQN, X.DTLAN FROM ORDCAI X WHERE X.DTLAN < "
-                      << run.period.SDtIni << u" AND X.DTCONCILIA >= " << run.period.SDtIni
-                      << u" AND X.DTCONCILIA <= " << run.period.SDtFim
-                      << u") K   INNER JOIN ORDCAI O ON O.CHEQN = K.CHEQN AND O.DTLAN = K.DTLAN"
+                         u" COALESCE(A.CHEQN, '') AS CHEQN, A.DTLAN FROM ORDCAI A     INNER JOIN"
+                         u" DESCON B ON B.CONTA = A.CONTA     INNER JOIN CONPLA_VESK P ON P.BALCO ="
+                         u" B.BALCO AND P.EMPRESA = B.EMPRESA   WHERE (B.EMPRESA = "
+                      << run.entity() << u" OR B.EMPRESA IS NULL)     AND (B.BALCO NOT LIKE '3111%')"
+                      << u"     AND (A.DTLAN < " << run.period.SDtIni << u")"
+                      << u"     AND (A.DTCONCILIA >= " << run.period.SDtIni
+                      << u" AND A.DTCONCILIA <= " << run.period.SDtFim
+                      << u")) K   INNER JOIN ORDCAI O ON O.CHEQN = K.CHEQN AND O.DTLAN = K.DTLAN"
                          u" GROUP BY K.CHEQN, K.DTLAN";
         Cursor cursor = writer.connection().query(sql.text(), sql.params());
         while (cursor.next()) {
