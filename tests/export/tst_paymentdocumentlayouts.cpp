@@ -36,16 +36,23 @@ void addPayments(ExportFixture& fx)
         return QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, "
                               "CATEC, SUBEM, PRODU) VALUES (%1, %2, %3, %4, '%5', 1000, 'OR', "
                               "'%6', '01', %7)")
-            .arg(pkemp).arg(nempg).arg(ficha).arg(codif).arg(QLatin1String(datae))
-            .arg(QLatin1String(catec)).arg(produ);
+            .arg(pkemp)
+            .arg(nempg)
+            .arg(ficha)
+            .arg(codif)
+            .arg(QLatin1String(datae))
+            .arg(QLatin1String(catec))
+            .arg(produ);
     };
     const auto paid = [](int pkemp, int numsub, const char* dtpag, const char* vapag,
                          const char* dtliq = nullptr) {
         return QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ, DTPAG, VAPAG) "
                               "VALUES (%1, %2, %3, %4, '%5', %4)")
-            .arg(pkemp).arg(numsub)
+            .arg(pkemp)
+            .arg(numsub)
             .arg(dtliq ? QStringLiteral("'%1'").arg(QLatin1String(dtliq)) : QStringLiteral("NULL"))
-            .arg(QLatin1String(vapag)).arg(QLatin1String(dtpag));
+            .arg(QLatin1String(vapag))
+            .arg(QLatin1String(dtpag));
     };
     fx.db().run({
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
@@ -62,7 +69,8 @@ void addPayments(ExportFixture& fx)
         "(4, 3, '1', '02', '02.01.001', '3.3.90.30.00', 'N')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, CATEC, EXTRA) VALUES "
         "(5, 2, '1', '02', '02.01.001', '3.1.90.11.00', 'N')",
-        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'EMPRESA AEREA LTDA', '12.345.678/0001-95')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'EMPRESA AEREA LTDA', "
+        "'12.345.678/0001-95')",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'JOAO DA SILVA', '123.456.789-09')",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (3, 'SEM DOCUMENTO', NULL)",
 
@@ -71,24 +79,30 @@ void addPayments(ExportFixture& fx)
         despes(10, 100, 1, 1, "2011-02-01", "3.3.90.33.00"),
         paid(10, 1, "2011-03-10", "400"),
         paid(10, 2, "2011-02-20", "600"),
-        QStringLiteral(u"INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, CNPJEMI, NOMEEMI, DATABILH, "
-                       u"MOTIVO, DESTINO, DATASAI, HORASAI, DATACHE, HORACHE, MATRICULA, NOMESERV, "
-                       u"VALORBILH) VALUES (1, 10, 'V', 'BIL-001', '12.345.678/0001-95', "
-                       u"'Viação Águia', '2011-03-05', 'Reunião' || ASCII_CHAR(13) || ASCII_CHAR(10) "
-                       u"|| 'em Brasília', 'Brasília', '2011-03-07', '08:30:00', '2011-03-09', "
-                       u"'18:45', '12345', 'Maria Souza', 1234.56)"),
+        QStringLiteral(
+            u"INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, CNPJEMI, NOMEEMI, DATABILH, "
+            u"MOTIVO, DESTINO, DATASAI, HORASAI, DATACHE, HORACHE, MATRICULA, NOMESERV, "
+            u"VALORBILH) VALUES (1, 10, 'V', 'BIL-001', '12.345.678/0001-95', "
+            u"'Viação Águia', '2011-03-05', 'Reunião' || ASCII_CHAR(13) || ASCII_CHAR(10) "
+            u"|| 'em Brasília', 'Brasília', '2011-03-07', '08:30:00', '2011-03-09', "
+            u"'18:45', '12345', 'Maria Souza', 1234.56)"),
         // A ticket of another month, a per-diem record, a ticket of a commitment never paid,
         // a ticket of a line of no entity and one of another entity: none is written.
-        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (2, 10, 'V', 'X1', '2011-02-28')",
-        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (3, 10, 'D', 'X2', '2011-03-05')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (2, 10, 'V', 'X1', "
+        "'2011-02-28')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (3, 10, 'D', 'X2', "
+        "'2011-03-05')",
         despes(11, 101, 1, 1, "2011-03-01", "3.3.90.33.00"),
-        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (4, 11, 'V', 'X3', '2011-03-05')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (4, 11, 'V', 'X3', "
+        "'2011-03-05')",
         despes(12, 102, 2, 1, "2011-03-01", "3.3.90.33.00"),
         paid(12, 1, "2011-03-10", "10"),
-        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (5, 12, 'V', 'X4', '2011-03-05')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (5, 12, 'V', 'X4', "
+        "'2011-03-05')",
         despes(14, 104, 4, 1, "2011-03-01", "3.3.90.33.00"),
         paid(14, 1, "2011-03-10", "10"),
-        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (6, 14, 'V', 'X5', '2011-03-05')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, NUMBILH, DATABILH) VALUES (6, 14, 'V', 'X5', "
+        "'2011-03-05')",
         // A ticket whose creditor has no document: left out when the option is ticked.
         despes(13, 103, 1, 3, "2011-03-01", "3.3.90.33.00"),
         paid(13, 1, "2011-03-12", "80"),
@@ -102,10 +116,12 @@ void addPayments(ExportFixture& fx)
         paid(20, 1, "2011-02-15", "300", "2011-02-14"),
         paid(20, 2, "2011-02-15", "200", "2011-02-14"),
         paid(20, 3, "2011-03-18", "50", "2011-03-01"),
-        QStringLiteral(u"INSERT INTO DESPESAD (ID, PKEMP, TIPO, MATRICULA, NOMESERV, MOTIVO, DATASAI, "
-                       u"DATACHE, DTPRESTACAO) VALUES (10, 20, 'D', '777', 'José', 'Curso', "
-                       u"'2011-02-10', '2011-02-12', '2011-03-02')"),
-        "INSERT INTO TCMCE_DIARIA (ID, PKEMP, NUMSUB, MATRICULA, NOME, MOTIVO, DT_SAIDA, DT_CHEGADA) "
+        QStringLiteral(
+            u"INSERT INTO DESPESAD (ID, PKEMP, TIPO, MATRICULA, NOMESERV, MOTIVO, DATASAI, "
+            u"DATACHE, DTPRESTACAO) VALUES (10, 20, 'D', '777', 'José', 'Curso', "
+            u"'2011-02-10', '2011-02-12', '2011-03-02')"),
+        "INSERT INTO TCMCE_DIARIA (ID, PKEMP, NUMSUB, MATRICULA, NOME, MOTIVO, DT_SAIDA, "
+        "DT_CHEGADA) "
         "VALUES (1, 20, 3, '777', 'JOSE', 'CURSO', '2011-03-10', '2011-03-12')",
         // Commitment 201 (creditor without document): both kinds of record.
         despes(21, 201, 1, 3, "2011-03-01", "3.3.90.14.00"),
@@ -113,7 +129,8 @@ void addPayments(ExportFixture& fx)
         "INSERT INTO DESPESAD (ID, PKEMP, TIPO, MATRICULA, NOMESERV, MOTIVO, DATASAI, DATACHE, "
         "DTPRESTACAO) VALUES (11, 21, 'D', '888', 'ANA', 'VIAGEM', '2011-03-03', '2011-03-04', "
         "'2011-03-25')",
-        "INSERT INTO TCMCE_DIARIA (ID, PKEMP, NUMSUB, MATRICULA, NOME, MOTIVO, DT_SAIDA, DT_CHEGADA) "
+        "INSERT INTO TCMCE_DIARIA (ID, PKEMP, NUMSUB, MATRICULA, NOME, MOTIVO, DT_SAIDA, "
+        "DT_CHEGADA) "
         "VALUES (2, 21, 1, '888', 'ANA', 'VIAGEM', '2011-03-03', '2011-03-04')",
 
         // Payroll: 300 committed in 2010 and paid in March (a zero payment is left out); 299 on
@@ -163,12 +180,10 @@ QString bilheteLine(const QString& dtpag)
            "201103" + " 102" + "         0";
 }
 
-const QString kBilheteWithoutDocument = "1234" + QString("   7") + "2011" + "       103" +
-                                        "12032011" + pad("B2", 15) + spaces(14) + spaces(100) +
-                                        "11032011" + spaces(200) + spaces(100) + spaces(8) +
-                                        spaces(5) + spaces(8) + spaces(5) + spaces(10) +
-                                        spaces(50) + "0000000000008000" + "201103" + " 102" +
-                                        "         0";
+const QString kBilheteWithoutDocument =
+    "1234" + QString("   7") + "2011" + "       103" + "12032011" + pad("B2", 15) + spaces(14) +
+    spaces(100) + "11032011" + spaces(200) + spaces(100) + spaces(8) + spaces(5) + spaces(8) +
+    spaces(5) + spaces(10) + spaces(50) + "0000000000008000" + "201103" + " 102" + "         0";
 
 QString diariaLine(const char* nempg, const char* dtpag, const char* matricula, const char* nome,
                    const char* motivo, const char* saida, const char* chegada, const char* valor,
@@ -183,8 +198,8 @@ const QString kFolha300 = "1234" + QString("   7") + "       300" + "05032011" +
                           "2010" + pad("FOLHADE MARCO", 120) + "0000000000400000" + "201103" +
                           " 102" + "         0";
 const QString kFolha299 = "1234" + QString(" 020") + "       299" + "05032011" + "2011" + " 3" +
-                          "2011" + pad("ENCARGOS", 120) + "0000000000010000" + "201103" +
-                          " 102" + "         0";
+                          "2011" + pad("ENCARGOS", 120) + "0000000000010000" + "201103" + " 102" +
+                          "         0";
 
 QString notaLine(const char* nempg, const char* dtpag, const char* nota, const char* serie,
                  const QString& insmf, const char* nome, const char* kind, const char* dtlan,
@@ -220,15 +235,16 @@ private Q_SLOTS:
         fx.tickOnly({"Bilhete.txt"});
         const RunOutcome outcome = fx.run();
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
-        QCOMPARE(sorted(fx.lines("Bilhete.txt")),
-                 sorted({bilheteLine("10032011"), bilheteLine("20022011"), kBilheteWithoutDocument}));
+        QCOMPARE(
+            sorted(fx.lines("Bilhete.txt")),
+            sorted({bilheteLine("10032011"), bilheteLine("20022011"), kBilheteWithoutDocument}));
         checkFile(fx, "Bilhete.txt", 589, FileState::Generated);
         QVERIFY(!outcome.HouveErro);
     }
 
     void diaria_data()
     {
-        QTest::addColumn<QString>("mode");   // OBRIG_DIARIA_LIQ; "NULL" for none
+        QTest::addColumn<QString>("mode"); // OBRIG_DIARIA_LIQ; "NULL" for none
         QTest::addColumn<bool>("chCNPJ");
         QTest::addColumn<QStringList>("expected");
 
@@ -245,10 +261,10 @@ private Q_SLOTS:
                                               "10032011", "12032011", "0000000000005000");
         const QString settled201 = detail201;
 
-        QTest::newRow("details (NULL)") << "NULL" << false
-                                        << QStringList{detail200Feb, detail200Mar, detail201};
-        QTest::newRow("details (N)") << "'N'" << false
-                                     << QStringList{detail200Feb, detail200Mar, detail201};
+        QTest::newRow("details (NULL)")
+            << "NULL" << false << QStringList{detail200Feb, detail200Mar, detail201};
+        QTest::newRow("details (N)")
+            << "'N'" << false << QStringList{detail200Feb, detail200Mar, detail201};
         QTest::newRow("details, valid documents only")
             << "'N'" << true << QStringList{detail200Feb, detail200Mar};
         QTest::newRow("at settlement") << "'S'" << false << QStringList{settled200, settled201};
@@ -325,8 +341,8 @@ private Q_SLOTS:
                                   "JOAO DA SILVA", "1", "14032011", zero),
                          notaLine("       401", "16032011", "ABC12", "", "12345678909",
                                   "JOAO DA SILVA", "1", "14032011", zero),
-                         notaLine("       402", "11032011", "0000000077", "1", "",
-                                  "SEM DOCUMENTO", "1", "09032011", "0000000000001000", " 020")}));
+                         notaLine("       402", "11032011", "0000000077", "1", "", "SEM DOCUMENTO",
+                                  "1", "09032011", "0000000000001000", " 020")}));
         checkFile(fx, "NotaFiscal.txt", 291, FileState::GeneratedWithErrors);
         QCOMPARE(fx.observer.finishedRow("NotaFiscal.txt")->note, QStringLiteral("COM ERROS!"));
 
@@ -347,7 +363,7 @@ private Q_SLOTS:
     void creditorOption_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("nempgAt");   // start of the commitment number (0-based)
+        QTest::addColumn<int>("nempgAt"); // start of the commitment number (0-based)
         QTest::addColumn<QString>("dropped");
         QTest::newRow("Bilhete") << "Bilhete.txt" << 12 << "       103";
         QTest::newRow("NotaFiscal") << "NotaFiscal.txt" << 8 << "       402";

@@ -33,7 +33,8 @@ void addUnits(ExportFixture& fx)
         "('1', '02', '01', '02.01.001', 'UNIDADE DE OBRAS', 7)",
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
         "('1', '02', '02', '02.02.001', 'UNIDADE SEM CODIGO', NULL)",
-        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'EMPRESA AEREA LTDA', '12.345.678/0001-95')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'EMPRESA AEREA LTDA', "
+        "'12.345.678/0001-95')",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'JOAO DA SILVA', '123.456.789-09')",
     });
 }
@@ -49,28 +50,40 @@ void addPaymentOrders(ExportFixture& fx)
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
         "(3, 2, '1', '02', '02.01.001', 'S')",
         "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('C1', 2, '1111101')",
-        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (50, 500, 1, 1, '2011-03-01', 1000)",
-        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (51, 499, 2, 2, '2011-03-01', 500)",
-        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (52, 498, 1, 1, '2011-03-01', -100)",
-        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (53, 497, 3, 1, '2011-03-01', 100)",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (50, 500, 1, 1, "
+        "'2011-03-01', 1000)",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (51, 499, 2, 2, "
+        "'2011-03-01', 500)",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (52, 498, 1, 1, "
+        "'2011-03-01', -100)",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (53, 497, 3, 1, "
+        "'2011-03-01', 100)",
         // Order OP-10 pays two sub-entries of 500 on the same date; sub-entry 1 in two parts.
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(1, 50, 500, 1, 'OP-10', '2011-03-15', 100, 'C1')",
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(2, 50, 500, 1, 'OP-10', '2011-03-15', 50, 'C1')",
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(3, 50, 500, 2, 'OP-10', '2011-03-15', 70, 'C1')",
         // An account missing from DESCON, and a payment of February: left out.
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(4, 50, 500, 3, 'OP-10', '2011-03-15', 999, 'ZZ')",
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(5, 50, 500, 1, 'OP-09', '2011-02-28', 10, 'C1')",
         // A line of no entity (written), a reversal and an extra-budgetary line (left out).
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(6, 51, 499, 1, 'OP-11', '2011-03-20', 500, 'C1')",
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(7, 52, 498, 1, 'OP-12', '2011-03-20', 5, 'C1')",
-        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) VALUES "
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES "
         "(8, 53, 497, 1, 'OP-13', '2011-03-20', 5, 'C1')",
     });
 }
@@ -82,8 +95,12 @@ void addBankEntries(ExportFixture& fx)
         return QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, "
                               "CONCILIADO, DTCONCILIA) VALUES (%1, '%2', '%3', %4, '%5', 0, %6, "
                               "'S', %7)")
-            .arg(reg).arg(QLatin1String(conta)).arg(QLatin1String(dtlan)).arg(cheqn)
-            .arg(QLatin1String(nome)).arg(QLatin1String(debit))
+            .arg(reg)
+            .arg(QLatin1String(conta))
+            .arg(QLatin1String(dtlan))
+            .arg(cheqn)
+            .arg(QLatin1String(nome))
+            .arg(QLatin1String(debit))
             .arg(dtconcilia ? QStringLiteral("'%1'").arg(QLatin1String(dtconcilia))
                             : QStringLiteral("NULL"));
     };
@@ -134,7 +151,11 @@ void addCarriedOver(ExportFixture& fx)
     const auto despes = [](int pkemp, int nempg, int ficha, const char* datae, const char* vadem) {
         return QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) "
                               "VALUES (%1, %2, %3, 1, '%4', %5)")
-            .arg(pkemp).arg(nempg).arg(ficha).arg(QLatin1String(datae)).arg(QLatin1String(vadem));
+            .arg(pkemp)
+            .arg(nempg)
+            .arg(ficha)
+            .arg(QLatin1String(datae))
+            .arg(QLatin1String(vadem));
     };
     fx.db().run({
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, RPROC, BALCO, EXTRA) VALUES "
@@ -166,11 +187,11 @@ void addCarriedOver(ExportFixture& fx)
 
 const QString kZero = QStringLiteral("0000000000000000");
 
-QString restosapLine(const char* nempg, const char* date, const char* tipo, const QString& processed,
-                     const QString& other)
+QString restosapLine(const char* nempg, const char* date, const char* tipo,
+                     const QString& processed, const QString& other)
 {
-    return "1234" + QString("2011") + nempg + " 020" + " 020" + date + "201103" + tipo +
-           processed + other;
+    return "1234" + QString("2011") + nempg + " 020" + " 020" + date + "201103" + tipo + processed +
+           other;
 }
 
 void checkFile(ExportFixture& fx, const char* file, int recordLength)
@@ -199,8 +220,8 @@ private Q_SLOTS:
         const RunOutcome outcome = fx.run();
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
         const QString company = pad("12345678000195", 20) + pad("EMPRESA AEREA LTDA", 50);
-        const QString op10 = "1234" + QString("   7") + "       500" + "15032011" + pad("OP10", 20) +
-                             "2011" + "2" + company + spaces(50) + "15032011";
+        const QString op10 = "1234" + QString("   7") + "       500" + "15032011" +
+                             pad("OP10", 20) + "2011" + "2" + company + spaces(50) + "15032011";
         const QString first = "1234" + QString(" 020") + "       499" + "20032011" +
                               pad("OP11", 20) + "2011" + "1" + pad("12345678909", 20) +
                               pad("JOAO DA SILVA", 50) + spaces(50) + "20032011" +
@@ -209,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(sorted(lines),
                  sorted({first, op10 + "0000000000015000" + "201103" + " 102" + "         0",
                          op10 + "0000000000007000" + "201103" + " 102" + "         0"}));
-        QCOMPARE(lines.first(), first);   // in commitment-number order
+        QCOMPARE(lines.first(), first); // in commitment-number order
         checkFile(fx, "Processo.txt", 215);
         QVERIFY(!outcome.HouveErro);
     }
@@ -221,17 +242,15 @@ private Q_SLOTS:
         fx.tickOnly({"Regulariza.txt"});
         const RunOutcome outcome = fx.run();
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
-        QCOMPARE(sorted(fx.lines("Regulariza.txt")),
-                 sorted({regularizaLine("15022011", "10032011", "      40", "FORNECEDOR A",
-                                        "0000000000035050"),
-                         regularizaLine("20012011", "31032011", "       0", "TARIFA",
-                                        "0000000000000500"),
-                         regularizaLine("25012011", "31032011", "      18", "TARIFA B",
-                                        "0000000000000700"),
-                         regularizaLine("20022011", "15032011", "      21", "ASPAS",
-                                        "0000000000001000"),
-                         regularizaLine("05022011", "01032011", "       0", "ZERO",
-                                        "0000000000000100")}));
+        QCOMPARE(
+            sorted(fx.lines("Regulariza.txt")),
+            sorted(
+                {regularizaLine("15022011", "10032011", "      40", "FORNECEDOR A",
+                                "0000000000035050"),
+                 regularizaLine("20012011", "31032011", "       0", "TARIFA", "0000000000000500"),
+                 regularizaLine("25012011", "31032011", "      18", "TARIFA B", "0000000000000700"),
+                 regularizaLine("20022011", "15032011", "      21", "ASPAS", "0000000000001000"),
+                 regularizaLine("05022011", "01032011", "       0", "ZERO", "0000000000000100")}));
         checkFile(fx, "Regulariza.txt", 196);
         for (const QString& line : fx.lines("Regulariza.txt"))
             QCOMPARE(line.mid(48, 2), QStringLiteral("04"));
@@ -279,7 +298,8 @@ private Q_SLOTS:
         fx.writeReferenceTables();
         test::RecordingObserver observer;
         ExportRun run(fx.db().connection(), observer);
-        RunSettings settings{year, fx.refbasFolder(), fx.outputFolder() + QStringLiteral("LOG.XML")};
+        RunSettings settings{year, fx.refbasFolder(),
+                             fx.outputFolder() + QStringLiteral("LOG.XML")};
         const RunOutcome outcome = run.run(fx.parameters, settings);
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
         QCOMPARE(observer.finishedRow("Processo.txt") != nullptr, true);
@@ -289,7 +309,7 @@ private Q_SLOTS:
         for (const FileStatusRow& r : observer.started)
             started = started || r.file == QLatin1String("Restosap.txt");
         QCOMPARE(started, runs);
-        if (runs)   // the fixture's dates are of 2011: nothing in March 2009
+        if (runs) // the fixture's dates are of 2011: nothing in March 2009
             QCOMPARE(int(row->state), int(FileState::NoData));
         QVERIFY(!fx.exists("Restosap.txt"));
     }

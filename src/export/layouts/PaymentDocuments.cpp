@@ -44,14 +44,14 @@ Layout bilhete()
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
                << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   EXTRACT(YEAR FROM A.DATABILH) AS ANO, EXTRACT(MONTH FROM A.DATABILH)"
-                  u" AS MES,   B.NEMPG, B.DTPAG, A.NUMBILH, A.CNPJEMI, A.NOMEEMI, A.DATABILH,"
-                  u" A.MOTIVO,   A.DESTINO, A.DATASAI, A.HORASAI, A.DATACHE, A.HORACHE, A.MATRICULA,"
-                  u" A.NOMESERV,   A.VALORBILH, (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM, D.TPEM FROM"
-                  u"   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP   INNER JOIN DESPES D"
-                  u" ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C ON C.FICHA = B.FICHA   INNER JOIN"
-                  u" DESFOR F ON F.CODIF = B.CODIF   INNER JOIN TABUNIDADE U  ON U.CODLO     ="
-                  u" C.CODLO WHERE   C.EMPRESA = "
+                  u" UNIDADE,   EXTRACT(YEAR FROM A.DATABILH) AS ANO, EXTRACT(MONTH FROM"
+                  u" A.DATABILH) AS MES,   B.NEMPG, B.DTPAG, A.NUMBILH, A.CNPJEMI, A.NOMEEMI,"
+                  u" A.DATABILH, A.MOTIVO,   A.DESTINO, A.DATASAI, A.HORASAI, A.DATACHE,"
+                  u" A.HORACHE, A.MATRICULA, A.NOMESERV,   A.VALORBILH, (C.PODER||C.ORGAO) AS"
+                  u" ORGAO, D.SUBEM, D.TPEM FROM   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP"
+                  u" = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C"
+                  u" ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF = B.CODIF   INNER JOIN"
+                  u" TABUNIDADE U  ON U.CODLO     = C.CODLO WHERE   C.EMPRESA = "
                << run.entity() << creditorFilterF(run) << u"  AND (A.TIPO = 'V') "
                << u"  AND (A.DATABILH >= " << run.period.SDtIni << u" AND A.DATABILH <="
                << run.period.SDtFim << u") ";
@@ -92,7 +92,8 @@ Layout diaria()
         // The per-diem mode of the installation, read once for the file.
         QString mode;
         {
-            Cursor cadcli = writer.connection().query(QStringLiteral("SELECT OBRIG_DIARIA_LIQ FROM CADCLI"));
+            Cursor cadcli =
+                writer.connection().query(QStringLiteral("SELECT OBRIG_DIARIA_LIQ FROM CADCLI"));
             if (cadcli.next())
                 mode = cadcli.text(0);
         }
@@ -101,12 +102,13 @@ Layout diaria()
             sql << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
                    u" UNIDADE,   EXTRACT(YEAR FROM P.DTPAG) AS ANO, EXTRACT(MONTH FROM P.DTPAG) AS"
                    u" MES,   B.NEMPG, P.DTPAG, D.MATRICULA, D.NOME AS \"NOMESERV\", D.MOTIVO,"
-                   u" D.DT_SAIDA AS \"DATASAI\", D.DT_CHEGADA AS \"DATACHE\",   (C.PODER||C.ORGAO)"
-                   u" AS ORGAO, B.TPEM, SUM(P.VAPAG) AS \"VAPAG\" FROM   TCMCE_DIARIA D   INNER JOIN"
-                   u" VIEWLIQ A    ON A.PKEMP = D.PKEMP AND A.NUMSUB = D.NUMSUB   INNER JOIN DESSUB P"
-                   u"     ON P.PKEMP = A.PKEMP AND P.NUMSUB = A.NUMSUB   INNER JOIN DESPES B     ON"
-                   u" B.PKEMP = A.PKEMP   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN"
-                   u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+                   u" D.DT_SAIDA AS \"DATASAI\", D.DT_CHEGADA AS \"DATACHE\","
+                   u"   (C.PODER||C.ORGAO) AS ORGAO, B.TPEM, SUM(P.VAPAG) AS \"VAPAG\" FROM"
+                   u"   TCMCE_DIARIA D   INNER JOIN VIEWLIQ A    ON A.PKEMP = D.PKEMP AND"
+                   u" A.NUMSUB = D.NUMSUB   INNER JOIN DESSUB P     ON P.PKEMP = A.PKEMP AND"
+                   u" P.NUMSUB = A.NUMSUB   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER"
+                   u" JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO"
+                   u" = C.CODLO WHERE   (C.EMPRESA = "
                 << run.entity() << u") ";
             // This query joins no creditor: the option filters on the commitment's creditor,
             // as the other mode does through its join.
@@ -121,12 +123,12 @@ Layout diaria()
         } else {
             sql << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
                    u" UNIDADE,   EXTRACT(YEAR FROM A.DTPRESTACAO) AS ANO, EXTRACT(MONTH FROM"
-                   u" A.DTPRESTACAO) AS MES,   B.NEMPG, B.DTPAG, A.MATRICULA, A.NOMESERV, A.MOTIVO,"
-                   u" A.DATASAI, A.DATACHE,   (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM, D.TPEM,"
-                   u" SUM(B.VAPAG) AS \"VAPAG\" FROM   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP"
-                   u" = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C ON"
-                   u" C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF = B.CODIF   INNER JOIN"
-                   u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   C.EMPRESA = "
+                   u" A.DTPRESTACAO) AS MES,   B.NEMPG, B.DTPAG, A.MATRICULA, A.NOMESERV,"
+                   u" A.MOTIVO, A.DATASAI, A.DATACHE,   (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM,"
+                   u" D.TPEM, SUM(B.VAPAG) AS \"VAPAG\" FROM   DESPESAD A   INNER JOIN VIEWVAPAG"
+                   u" B ON B.PKEMP = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER"
+                   u" JOIN DESDIS C ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF ="
+                   u" B.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   C.EMPRESA = "
                 << run.entity() << creditorFilterF(run) << u"  AND (A.TIPO = 'D') "
                 << u"  AND (A.DTPRESTACAO >= " << run.period.SDtIni << u" AND A.DTPRESTACAO <="
                 << run.period.SDtFim << u") " << u"GROUP BY "
@@ -173,12 +175,12 @@ Layout folhaPgt()
                                    : QString();
         return SqlText()
                << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   A.NEMPG, A.DTPAG, EXTRACT(YEAR FROM D.DATAE) AS ANO,   EXTRACT(YEAR"
-                  u" FROM A.DTPAG) AS COMP, EXTRACT(MONTH FROM A.DTPAG) AS MES,   D.PRODU, A.VAPAG,"
-                  u" A.NUMSUB, A.TPEM, (B.PODER||B.ORGAO) AS ORGAO FROM   VIEWVAPAG A   INNER JOIN"
-                  u" DESPES D ON D.PKEMP = A.PKEMP   INNER JOIN DESDIS B ON B.FICHA = A.FICHA   INNER"
-                  u" JOIN DESFOR F ON F.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO ="
-                  u" B.CODLO WHERE   (B.EMPRESA = "
+                  u" UNIDADE,   A.NEMPG, A.DTPAG, EXTRACT(YEAR FROM D.DATAE) AS ANO,"
+                  u"   EXTRACT(YEAR FROM A.DTPAG) AS COMP, EXTRACT(MONTH FROM A.DTPAG) AS MES,"
+                  u"   D.PRODU, A.VAPAG, A.NUMSUB, A.TPEM, (B.PODER||B.ORGAO) AS ORGAO FROM"
+                  u"   VIEWVAPAG A   INNER JOIN DESPES D ON D.PKEMP = A.PKEMP   INNER JOIN DESDIS"
+                  u" B ON B.FICHA = A.FICHA   INNER JOIN DESFOR F ON F.CODIF = A.CODIF   INNER"
+                  u" JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE   (B.EMPRESA = "
                << run.entity() << u" OR B.EMPRESA IS NULL) "
                << u"  AND (A.VAPAG > 0 AND B.EXTRA = 'N') " << u"  AND (A.DTPAG >= "
                << run.period.SDtIni << u" AND A.DTPAG <=" << run.period.SDtFim << u") "
@@ -222,8 +224,8 @@ Layout notaFiscal()
                   u" A.VALOR, E.SUBEM, E.TPEM, (C.PODER||C.ORGAO) AS ORGAO FROM   NOTA A   INNER"
                   u" JOIN VIEWVAPAG P  ON P.PKEMP = A.PKEMP   INNER JOIN DESPES E     ON E.PKEMP ="
                   u" A.PKEMP   INNER JOIN DESDIS C     ON C.FICHA = P.FICHA   INNER JOIN DESFOR D"
-                  u"     ON D.CODIF = P.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE "
-                  u"  (C.EMPRESA = "
+                  u"     ON D.CODIF = P.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO"
+                  u" WHERE   (C.EMPRESA = "
                << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (P.DTPAG >= "
                << run.period.SDtIni << u" AND P.DTPAG <= " << run.period.SDtFim
                << u" AND P.DTPAG IS NOT NULL) " << u"  AND (A.DTLAN >= " << run.period.SDtIni
@@ -234,11 +236,12 @@ Layout notaFiscal()
         if (!r.isNull(*VALOR))
             return;
         const QString nempg = r.text(*NEMPG);
-        r.writer().fail(QStringLiteral("NOTA FISCAL"), nempg,
-                        QStringLiteral(u"O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"") +
-                            nempg + QLatin1Char('"'),
-                        QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA "
-                                       "ABA \"NOTA\""));
+        r.writer().fail(
+            QStringLiteral("NOTA FISCAL"), nempg,
+            QStringLiteral(u"O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"") + nempg +
+                QLatin1Char('"'),
+            QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA "
+                           "ABA \"NOTA\""));
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -252,9 +255,12 @@ Layout notaFiscal()
         blank(3),
         f(14, K::Digits, INSMF, "Creditor CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Creditor name"),
-        f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
-          }, "Creditor person kind"),
+        f(
+            1, K::Num,
+            [INSMF](const RowContext& r) -> FieldValue {
+                return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
+            },
+            "Creditor person kind"),
         f(8, K::Date, column("DTLAN"), "Invoice date"),
         f(16, K::Amount, VALOR, "Invoice value"),
         blank(16),

@@ -41,14 +41,14 @@ Layout processo()
     l.recordLength = 215;
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
-               << u"SELECT   C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR"
-                  u" 4)) AS UNIDADE,   B.DATAE, A.ORDPG, D.INSMF, D.NOME, EXTRACT(YEAR FROM A.DTLAN)"
-                  u" AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES,   A.NUMSUB, A.DTLAN, B.TPEM,"
-                  u" (C.PODER||C.ORGAO) AS ORGAO, SUM(A.VALOR) AS VALOR FROM   RATEIO_PAGAMENTO A "
-                  u"  INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON"
-                  u" D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN"
-                  u" DESCON E     ON E.CONTA = A.CONTA   INNER JOIN TABUNIDADE U ON U.CODLO ="
-                  u" C.CODLO WHERE   (C.EMPRESA = "
+               << u"SELECT   C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1"
+                  u" FOR 4)) AS UNIDADE,   B.DATAE, A.ORDPG, D.INSMF, D.NOME, EXTRACT(YEAR FROM"
+                  u" A.DTLAN) AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES,   A.NUMSUB, A.DTLAN,"
+                  u" B.TPEM, (C.PODER||C.ORGAO) AS ORGAO, SUM(A.VALOR) AS VALOR FROM"
+                  u"   RATEIO_PAGAMENTO A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER"
+                  u" JOIN DESFOR D     ON D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA"
+                  u" = B.FICHA   INNER JOIN DESCON E     ON E.CONTA = A.CONTA   INNER JOIN"
+                  u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
                << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (A.DTLAN >= "
                << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") "
                << u"  AND (C.EXTRA = 'N') " << u"  AND (B.VADEM > 0) " << u"GROUP BY "
@@ -64,9 +64,12 @@ Layout processo()
         f(8, K::Date, DTLAN, "Payment date"),
         f(20, K::Text, column("ORDPG"), "Payment order number"),
         f(4, K::Num, ANO, "Year"),
-        f(1, K::Alpha, [INSMF](const RowContext& r) -> FieldValue {
-              return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
-          }, "Creditor person kind"),
+        f(
+            1, K::Alpha,
+            [INSMF](const RowContext& r) -> FieldValue {
+                return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
+            },
+            "Creditor person kind"),
         f(20, K::Digits, INSMF, "Creditor CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Creditor name"),
         blank(50),
@@ -103,17 +106,17 @@ Layout regulariza()
     l.recordLength = 196;
     l.statement = [](const RunValues& run, WriterState&) {
         return SqlText()
-               << u"SELECT   A.DTLAN, A.CHEQN, A.NOME, A.CONCILIADO, A.DTCONCILIA, B.BALCO, B.EMPRESA,"
-                  u" A.CONTA,   SUM(A.CREDI+A.DEBIT) AS VALOR FROM   ORDCAI A   INNER JOIN DESCON   "
-                  u"   B ON B.CONTA = A.CONTA   INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND"
-                  u" P.EMPRESA = B.EMPRESA WHERE   (B.EMPRESA = "
+               << u"SELECT   A.DTLAN, A.CHEQN, A.NOME, A.CONCILIADO, A.DTCONCILIA, B.BALCO,"
+                  u" B.EMPRESA, A.CONTA,   SUM(A.CREDI+A.DEBIT) AS VALOR FROM   ORDCAI A   INNER"
+                  u" JOIN DESCON      B ON B.CONTA = A.CONTA   INNER JOIN CONPLA_VESK P ON"
+                  u" P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA WHERE   (B.EMPRESA = "
                << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND (B.BALCO NOT LIKE '3111%') "
                << u"  AND (A.DTLAN < " << run.period.SDtIni << u") " << u"  AND (A.DTCONCILIA >= "
                << run.period.SDtIni << u" And A.DTCONCILIA <= " << run.period.SDtFim << u") "
                << u"GROUP BY 1,2,3,4,5,6,7,8";
     };
-    // Replaces the per-row "SELECT COALESCE(MAX(ORDCAI.REG), 0) ... WHERE CHEQN = ? AND DTLAN = ?":
-    // one query over the documents and dates of the month's rows (chosen as the main query
+    // Replaces the per-row "SELECT COALESCE(MAX(ORDCAI.REG), 0) ... WHERE CHEQN = .. AND DTLAN =
+    // ..": one query over the documents and dates of the month's rows (chosen as the main query
     // chooses them; a NULL document asks for the empty one), matched by the database's own
     // comparison.
     l.prepare = [numbers](const RunValues& run, WriterState& writer) {
@@ -121,9 +124,10 @@ Layout regulariza()
         const SqlText sql =
             SqlText() << u"SELECT K.CHEQN, K.DTLAN, MAX(O.REG) AS LANC FROM   (SELECT DISTINCT"
                          u" COALESCE(A.CHEQN, '') AS CHEQN, A.DTLAN FROM ORDCAI A     INNER JOIN"
-                         u" DESCON B ON B.CONTA = A.CONTA     INNER JOIN CONPLA_VESK P ON P.BALCO ="
-                         u" B.BALCO AND P.EMPRESA = B.EMPRESA   WHERE (B.EMPRESA = "
-                      << run.entity() << u" OR B.EMPRESA IS NULL)     AND (B.BALCO NOT LIKE '3111%')"
+                         u" DESCON B ON B.CONTA = A.CONTA     INNER JOIN CONPLA_VESK P ON P.BALCO"
+                         u" = B.BALCO AND P.EMPRESA = B.EMPRESA   WHERE (B.EMPRESA = "
+                      << run.entity()
+                      << u" OR B.EMPRESA IS NULL)     AND (B.BALCO NOT LIKE '3111%')"
                       << u"     AND (A.DTLAN < " << run.period.SDtIni << u")"
                       << u"     AND (A.DTCONCILIA >= " << run.period.SDtIni
                       << u" AND A.DTCONCILIA <= " << run.period.SDtFim
@@ -136,19 +140,23 @@ Layout regulariza()
         }
     };
     l.fields = {
-        f(4, K::Alpha, [](const RowContext& r) -> FieldValue { return r.run().Mexer; },
-          "Fiscal year"),
+        f(
+            4, K::Alpha, [](const RowContext& r) -> FieldValue { return r.run().Mexer; },
+            "Fiscal year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Text, column("BALCO"), "Account code"),
         f(6, K::Num, yearMonthOf(DTLAN), "Entry month"),
         constant(2, K::Num, QStringLiteral("04")),
         f(8, K::Date, DTLAN, "Entry date"),
         f(8, K::Date, DTCONCILIA, "Reconciliation date"),
-        f(8, K::Num, [numbers, CHEQN, DTLAN](const RowContext& r) -> FieldValue {
-              const qint64 lanc = numbers->greatest.value(
-                  EntryNumbers::key(r.text(*CHEQN), r.date(*DTLAN)), 0);
-              return QString::number(lanc > 0 ? lanc : 0);
-          }, "Entry number"),
+        f(
+            8, K::Num,
+            [numbers, CHEQN, DTLAN](const RowContext& r) -> FieldValue {
+                const qint64 lanc =
+                    numbers->greatest.value(EntryNumbers::key(r.text(*CHEQN), r.date(*DTLAN)), 0);
+                return QString::number(lanc > 0 ? lanc : 0);
+            },
+            "Entry number"),
         f(6, K::Num, yearMonthOf(DTCONCILIA), "Reference month"),
         f(100, K::Text, column("NOME"), "Name"),
         f(16, K::Amount, column("VALOR"), "Amount"),
@@ -229,12 +237,18 @@ Layout restosap()
         f(8, K::Date, column("DATAE"), "Date"),
         f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
         f(1, K::Alpha, column("TIPO"), "Movement type"),
-        f(16, K::Amount, [VADEM, isProcessed](const RowContext& r) -> FieldValue {
-              return isProcessed(r) ? r.decimal(*VADEM) : Decimal();
-          }, "Processed amount"),
-        f(16, K::Amount, [VADEM, isProcessed](const RowContext& r) -> FieldValue {
-              return isProcessed(r) ? Decimal() : r.decimal(*VADEM);
-          }, "Non-processed amount"),
+        f(
+            16, K::Amount,
+            [VADEM, isProcessed](const RowContext& r) -> FieldValue {
+                return isProcessed(r) ? r.decimal(*VADEM) : Decimal();
+            },
+            "Processed amount"),
+        f(
+            16, K::Amount,
+            [VADEM, isProcessed](const RowContext& r) -> FieldValue {
+                return isProcessed(r) ? Decimal() : r.decimal(*VADEM);
+            },
+            "Non-processed amount"),
     };
     return l;
 }
