@@ -73,6 +73,25 @@ void addSmallBudget(ExportFixture& fx)
         "INSERT INTO CADCONVADITAMENTO VALUES (1, '01', 'PRAZO', '2011-03-20', NULL, 1)",
         "INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO) VALUES (2, 2, '001', '001')",
         "INSERT INTO RECDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO) VALUES (2, 2, '001', '001')",
+        // One paid payroll commitment with a ticket, a per-diem and an invoice; its payment
+        // order, a bank entry reconciled in the month and a carried-over cancellation.
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CATEC) VALUES "
+        "(11, 11, 1, 1, '2011-03-01', 10, '3.1.90.11.00')",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTLIQ, VALIQ, DTPAG, VAPAG) VALUES "
+        "(11, 1, '2011-03-01', 10, '2011-03-02', 10)",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, DATABILH) VALUES (1, 11, 'V', '2011-03-02')",
+        "INSERT INTO DESPESAD (ID, PKEMP, TIPO, DTPRESTACAO) VALUES (2, 11, 'D', '2011-03-02')",
+        "INSERT INTO NOTA (ID, PKEMP, NOTA, DTLAN, VALOR) VALUES (1, 11, '001', '2011-03-02', 10)",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('C1', 2, '1111101')",
+        "INSERT INTO CONPLA_VESK (EMPRESA, BALCO) VALUES (2, '1111101')",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ORDPG, DTLAN, VALOR, CONTA) "
+        "VALUES (11, 11, 11, 1, 'OP', '2011-03-02', 10, 'C1')",
+        "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, DEBIT, DTCONCILIA) VALUES "
+        "(11, 'C1', '2011-02-01', '1', 1, '2011-03-03')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, RPROC, BALCO, EXTRA) VALUES "
+        "(12, 2, '02.01.001', 'S', '3211001', 'N')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES "
+        "(12, 12, 12, 1, '2011-03-05', -5)",
     });
     fx.expenseItems = {"33903900|1"};
     fx.revenueItems = {"11120000|1"};
@@ -85,7 +104,9 @@ const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.tx
                              "LiqEmp.txt", "PagEmp.txt", "Retencao.txt",
                              "ConvLict.txt", "Cotacao.txt", "ItemLic.txt", "PartLic.txt",
                              "Licitaca.txt", "PubLic.txt", "Convenio.txt", "AdConv.txt",
-                             "PartConv.txt"};
+                             "PartConv.txt",
+                             "Bilhete.txt", "Diaria.txt", "FolhaPgt.txt", "NotaFiscal.txt",
+                             "Processo.txt", "Regulariza.txt", "Restosap.txt"};
 
 } // namespace
 

@@ -8,7 +8,7 @@ std::vector<Layout> allLayouts()
     for (auto family : {budgetStructureLayouts, classificationLayouts, revenueLayouts,
                         appropriationLayouts, accountingLayouts, settlementPaymentLayouts,
                         contractLayouts, commitmentLayouts, procurementLayouts,
-                        agreementLayouts}) {
+                        agreementLayouts, paymentDocumentLayouts, paymentProcessLayouts}) {
         for (Layout& layout : family())
             all.push_back(std::move(layout));
     }

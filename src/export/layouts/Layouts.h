@@ -17,6 +17,8 @@ std::vector<Layout> contractLayouts();          // Contrato, AdCont, Fiscal
 std::vector<Layout> commitmentLayouts();        // Empenho, EstorEmp
 std::vector<Layout> procurementLayouts();       // ConvLict, Cotacao, ItemLic, PartLic, Licitaca...
 std::vector<Layout> agreementLayouts();         // Convenio, AdConv, PartConv
+std::vector<Layout> paymentDocumentLayouts();   // Bilhete, Diaria, FolhaPgt, NotaFiscal
+std::vector<Layout> paymentProcessLayouts();    // Processo, Regulariza, Restosap
 
 std::vector<Layout> allLayouts();
 
