@@ -27,7 +27,7 @@ public:
         case FileState::Generated: status = QStringLiteral("Gerado com Sucesso"); break;
         case FileState::GeneratedWithErrors: status = QStringLiteral("COM ERROS!"); break;
         case FileState::NoData: status = QStringLiteral(u"Nenhuma Informação Encontrada"); break;
-        case FileState::NotGenerated: status = QStringLiteral(u"Não Gerado: ") + row.detail; break;
+        case FileState::NotGenerated: status = QStringLiteral(u"Não Gerado"); break;
         case FileState::Filling: status = QStringLiteral("Sendo Preenchido"); break;
         }
         const QString records = row.hasFinalValues ? QString::number(row.records) : QString();

@@ -163,8 +163,6 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
 
     if (CONDICAO == QLatin1String("3")) {
         row.state = FileState::NoData;
-    } else if (CONDICAO == QLatin1String("4")) {
-        row.state = FileState::NotGenerated;
     } else {
         row.state = CONDICAO == QLatin1String("2") ? FileState::GeneratedWithErrors
                                                    : FileState::Generated;
@@ -196,15 +194,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     row.title = QString::fromUtf8(entry.title);
     observer_.titleChanged(row.title);
 
-    if (!layout) {
-        // A file this version cannot write yet: said plainly, and no file is left behind.
-        row.detail = QStringLiteral(u"Layout ainda não disponível nesta versão");
-        if (ESCREVE_ESTATUS(QStringLiteral("0"), row, nullptr, nullptr)) {
-            ++outcome_.filesNotAvailable;
-            ESCREVE_ESTATUS(QStringLiteral("4"), row, nullptr, nullptr);
-        }
-        return;
-    }
+    if (!layout)
+        throw AppError(QStringLiteral(u"Layout não encontrado para ") + row.file);
 
     RecordFile file(values_.PastaSaida + row.file);
     WriterState state(entry, log_, connection_);

@@ -31,7 +31,7 @@ struct RunValues {
     QString month() const { return period.SDtFim.mid(4, 2); }
 };
 
-// The state icons of the status list.
+// The state icons of the status list; the legend also shows "Não Gerado", which no row gets.
 enum class FileState { Filling = 0, Generated = 1, GeneratedWithErrors = 2, NoData = 3, NotGenerated = 4 };
 
 // One row of the status list.
@@ -44,7 +44,6 @@ struct FileStatusRow {
     QString date;                  // dd/mm/yyyy
     QString size;                  // "1,5 Kb"
     QString note;                  // "COM ERROS!" or empty
-    QString detail;                // why a file was not generated
 };
 
 // What the run tells whoever shows it (the export form, the command line, a test).
@@ -80,7 +79,6 @@ struct RunOutcome {
     bool HouveErro = false;
     bool cancelled = false;
     int filesGenerated = 0;
-    int filesNotAvailable = 0;
 };
 
 // The monthly run: the checks, the reset of the error log, the writers in their order, the
@@ -99,7 +97,7 @@ public:
     const QString& sqlText() const { return sql_; }
     const RunValues& values() const { return values_; }
 
-    // The writers that exist, by GERA_ name; the others are reported as not yet available.
+    // The layouts of the writers, one per GERA_ name.
     static std::vector<Layout> layouts();
 
 private:

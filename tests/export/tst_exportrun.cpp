@@ -146,32 +146,26 @@ private Q_SLOTS:
         }
     }
 
-    void writersWithoutLayoutAreReportedNotGenerated()
+    void everyWriterHasOneLayout()
+    {
+        const std::vector<Layout> layouts = allLayouts();
+        QCOMPARE(layouts.size(), exportWriters().size());
+        for (const WriterEntry& entry : exportWriters()) {
+            int count = 0;
+            for (const Layout& layout : layouts)
+                count += qstrcmp(layout.writer, entry.writer) == 0 ? 1 : 0;
+            QVERIFY2(count == 1, entry.writer);
+        }
+    }
+
+    void statusRowsComeInTheWritersOrder()
     {
         ExportFixture fx;
         addSmallBudget(fx);
-        const RunOutcome outcome = fx.run();
-        const std::vector<Layout> layouts = allLayouts();
-        QCOMPARE(outcome.filesNotAvailable, 40 - int(layouts.size()));
-        // The first writer that has no layout yet.
-        const WriterEntry* missing = nullptr;
-        for (const WriterEntry& entry : exportWriters()) {
-            bool found = false;
-            for (const Layout& layout : layouts)
-                found = found || qstrcmp(layout.writer, entry.writer) == 0;
-            if (!found && !missing)
-                missing = &entry;
-        }
-        if (missing) {
-            const FileStatusRow* row = fx.observer.finishedRow(missing->file);
-            QVERIFY(row);
-            QCOMPARE(int(row->state), int(FileState::NotGenerated));
-            QVERIFY(!row->hasFinalValues);
-            QVERIFY(!fx.exists(missing->file));
-        }
-        // Rows come in the writers' order.
-        QCOMPARE(fx.observer.finished.first().file, QStringLiteral("AdCont.txt"));
-        QCOMPARE(fx.observer.finished.last().file, QStringLiteral("Restosap.txt"));
+        fx.run();
+        QCOMPARE(fx.observer.finished.size(), 40);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(fx.observer.finished.at(i).file, QString::fromLatin1(exportWriters()[i].file));
     }
 
     void refusalsWriteNothing()
