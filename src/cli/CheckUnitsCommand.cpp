@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "app/AppError.h"
-#include "app/Tdm.h"
+#include "app/db/Connection.h"
 #include "export/SuiteRecords.h"
 #include "export/UnitCheck.h"
 
@@ -24,34 +24,22 @@ int runCheckUnits(const QStringList& arguments)
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
 
-    PathContext context;
-    context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
-    Tdm dm(context);
-    try {
-        if (auto ending = dm.connect()) {
-            printErr(messageText(*ending) + u'\n');
-            return Failure;
-        }
-        Connection& connection = dm.Conexao();
-        const UnitCheckResult result = checkBudgetUnits(connection, readInstallation(connection).mexer);
+    const QString file = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
+    return withYearDatabase(file, [](Connection& connection, const PathContext&) {
+        const UnitCheckResult result =
+            checkBudgetUnits(connection, readInstallation(connection).mexer);
         if (result.problems.isEmpty()) {
             printOut(messageText(noUnitProblemsMessage()) + u'\n');
-            return Success;
+            return int(Success);
         }
         printOut(QStringLiteral(u"RELAÇÃO DE PROBLEMAS ENCONTRADOS\n"));
         for (const UnitProblem& p : result.problems) {
-            printOut(QStringLiteral("Entidade: %1  Tipo: %2  ID: %3  CAMPO: %4\n  Erro: %5\n  "
+            printOut(QStringLiteral(u"Entidade: %1  Tipo: %2  ID: %3  CAMPO: %4\n  Erro: %5\n  "
                                     u"Solução: %6\n")
                          .arg(p.EMPRESA, p.TIPO, p.CHAVE, p.VALOR, p.ERRO, p.SOLUCAO));
         }
         return 3;
-    } catch (const ProgramEndingError& error) {
-        printErr(messageText(error.userMessage()) + u'\n');
-        return Failure;
-    } catch (const AppError& error) {
-        printErr(error.message() + u'\n');
-        return Failure;
-    }
+    });
 }
 
 } // namespace sigfis::cli

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "app/Tdm.h"
+
 #include "Commands.h"
 
 #include <cstdio>
@@ -66,6 +68,27 @@ QString messageText(const UserMessage& message)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+int withYearDatabase(const QString& settingsFile,
+                     const std::function<int(Connection&, const PathContext&)>& work)
+{
+    PathContext context;
+    context.settingsFile = settingsFile;
+    Tdm dm(context);
+    try {
+        if (auto ending = dm.connect()) {
+            printErr(messageText(*ending) + u'\n');
+            return Failure;
+        }
+        return work(dm.Conexao(), context);
+    } catch (const ProgramEndingError& error) {
+        printErr(messageText(error.userMessage()) + u'\n');
+        return Failure;
+    } catch (const AppError& error) {
+        printErr(error.message() + u'\n');
+        return Failure;
+    }
 }
 
 } // namespace sigfis::cli

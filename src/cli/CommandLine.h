@@ -1,10 +1,16 @@
 #pragma once
 
+#include "app/Paths.h"
 #include "app/UserMessage.h"
 
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace sigfis {
+class Connection;
+}
 
 namespace sigfis::cli {
 
@@ -19,6 +25,12 @@ int usageError(const QCommandLineParser& parser, const QString& command, const Q
 
 // A message box as terminal text: its line breaks (carriage returns) become line feeds.
 QString messageText(const UserMessage& message);
+
+// Opens the year's database named by the settings file, as the desktop program does, and runs
+// `work` on it. The end-of-program message (database not found) and any error are printed on
+// stderr and give status 1; otherwise `work`'s status is returned.
+int withYearDatabase(const QString& settingsFile,
+                     const std::function<int(Connection&, const PathContext&)>& work);
 
 // Writes UTF-8 text to stdout / stderr.
 void printOut(const QString& text);

@@ -116,22 +116,15 @@ int runExport(const QStringList& arguments)
         }
     }
 
-    PathContext context;
-    context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
-    Tdm dm(context);
-    try {
-        if (auto ending = dm.connect()) {
-            printErr(messageText(*ending) + u'\n');
-            return Failure;
-        }
-        Connection& connection = dm.Conexao();
+    const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
+    return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {
         const InstallationRecord installation = readInstallation(connection);
 
         // What the form fills in when the user leaves the entity box.
         const auto found = findEntity(connection, p.entity);
         if (!found) {
             printErr(QStringLiteral(u"Entidade Contábil não encontrada: ") + p.entity + u'\n');
-            return BadUsage;
+            return int(BadUsage);
         }
         const EntityChoice choice = chooseEntity(*found);
         p.entityName = choice.name;
@@ -158,10 +151,10 @@ int runExport(const QStringList& arguments)
         switch (outcome.result) {
         case RunOutcome::Result::Refused:
             printErr(messageText(outcome.finalMessage) + u'\n');
-            return BadUsage;
+            return int(BadUsage);
         case RunOutcome::Result::Failed:
             printErr(messageText(outcome.finalMessage) + u'\n');
-            return Failure;
+            return int(Failure);
         case RunOutcome::Result::Finished:
             break;
         }
@@ -172,14 +165,8 @@ int runExport(const QStringList& arguments)
                          .arg(exportRun.log().entries().size()));
             return kGeneratedWithErrors;
         }
-        return Success;
-    } catch (const ProgramEndingError& error) {
-        printErr(messageText(error.userMessage()) + u'\n');
-        return Failure;
-    } catch (const AppError& error) {
-        printErr(error.message() + u'\n');
-        return Failure;
-    }
+        return int(Success);
+    });
 }
 
 } // namespace sigfis::cli
