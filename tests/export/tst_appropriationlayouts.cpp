@@ -1,6 +1,7 @@
 // The appropriation files from a small fixture, line by line.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 
 #include <QFile>
@@ -8,57 +9,19 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::sorted;
+using sigfis::test::SqlObserver;
+using sigfis::test::provenStatements;
 using sigfis::test::RecordingObserver;
 
 namespace {
-
-// The statements a run showed on its SQL page, one per file.
-struct SqlObserver : RecordingObserver {
-    QString sql;
-    void sqlLogged(const QString& lines) override { sql += lines; }
-
-    QStringList statements() const
-    {
-        QStringList result;
-        for (const QString& block : sql.split(QStringLiteral("--############ "))) {
-            const qsizetype start = block.indexOf(QStringLiteral("\n \n"));
-            if (start >= 0)
-                result << block.mid(start + 3).section(QLatin1Char('\n'), 0, 0);
-        }
-        return result;
-    }
-};
-
-// The statements proven against the suite's schema, with entity 1 and March 2011 (and January
-// for the Dotacao variant).
-QStringList provenStatements()
-{
-    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList result;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char(';')))
-            result << line.chopped(1);
-    }
-    return result;
-}
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
 
 QString cents(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 16, 10, QLatin1Char('0'));
 }
 
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 void verifyLengths(const ExportFixture& fx, const char* file, int length)
 {

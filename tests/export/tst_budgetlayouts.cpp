@@ -1,24 +1,18 @@
 // The budget structure and classification files from a small fixture, line by line.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 
 #include <QtTest>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 void addBudget(ExportFixture& fx)
 {
@@ -88,11 +82,6 @@ void addClassification(ExportFixture& fx)
     fx.expenseItems = {"33903900|1", "33903000|1", "33900000|0"};
 }
 
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 } // namespace
 

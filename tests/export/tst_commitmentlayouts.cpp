@@ -1,6 +1,7 @@
 // The commitment files from a small fixture, line by line, with their error entries and options.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
 #include "export/layouts/Layouts.h"
@@ -9,18 +10,11 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 const QString kCreditorSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ");
@@ -154,11 +148,6 @@ const QString kReversalOfNothing = "1234" + QString(" 020") + spaces(10) + "2011
                                    "01032011" + spaces(120) + "0000000000000050" + "2" +
                                    "201103" + " 103" + "         0";
 
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 void checkLengths(const ExportFixture& fx, const char* file, int length)
 {

@@ -1,24 +1,18 @@
 // The contract files from a small fixture, line by line.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 
 #include <QtTest>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 QString contract(const QString& codigo, const QString& empresa, const QString& codif,
                  const QString& vigeni, const QString& tipoco, const QString& rest = {})
@@ -114,11 +108,6 @@ const QString kCt01Head =
     pad("DIARIO OFICIAL", 50) + "03032011" + "0000000015000000" + "201103" + spaces(30) +
     "02032011" + spaces(16);
 
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // destination unit and for entity 1.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
 #include "export/layouts/Layouts.h"
@@ -10,25 +11,12 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 using sigfis::test::RecordingObserver;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 const QStringList kFiles = {"ConvLict.txt", "Cotacao.txt", "ItemLic.txt",
                             "PartLic.txt",  "Licitaca.txt", "PubLic.txt"};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ExportFixture.h"
+#include "app/text/TextHelpers.h"
+
+#include <QFile>
+#include <QStringList>
+
+// Small helpers for golden-line tests of the SIGFIS layouts.
+namespace sigfis::test {
+
+inline QString pad(const QString& s, int n)
+{
+    return COMPLETA_ESPACOS(n, s);
+}
+
+inline QString spaces(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// Rows of queries without ORDER BY come in any order: compare them sorted.
+inline QStringList sorted(QStringList lines)
+{
+    lines.sort();
+    return lines;
+}
+
+// The statements a run showed on its SQL page.
+struct SqlObserver : RecordingObserver {
+    QString sql;
+    void sqlLogged(const QString& lines) override { sql += lines; }
+
+    // One per file, in the run's order.
+    QStringList statements() const
+    {
+        QStringList result;
+        for (const QString& block : sql.split(QStringLiteral("--############ "))) {
+            const qsizetype start = block.indexOf(QStringLiteral("\n \n"));
+            if (start >= 0)
+                result << block.mid(start + 3).section(QLatin1Char('\n'), 0, 0);
+        }
+        return result;
+    }
+};
+
+// Every statement proven against the suite's schema (tests/db/program_statements.sql), as
+// written there with its sample values.
+inline QStringList provenStatements()
+{
+    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char(';')))
+            result << line.chopped(1);
+    }
+    return result;
+}
+
+} // namespace sigfis::test
