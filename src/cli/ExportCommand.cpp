@@ -135,7 +135,17 @@ int runExport(const QStringList& arguments)
         p.mandateStart = parser.value(mandate);
         if (parser.isSet(destination)) {
             p.destination = parser.value(destination);
-            if (auto d = findDestination(connection, p.entity, p.destination))
+            // The form opens the destination lookup for a code the entity does not have; here
+            // the code is refused, before any file is touched.
+            const auto d = p.destination.trimmed().isEmpty()
+                               ? std::optional<DestinationRow>()
+                               : findDestination(connection, p.entity, p.destination);
+            if (!d && !p.destination.trimmed().isEmpty()) {
+                printErr(QStringLiteral(u"Unidade Destino não encontrada para a entidade %1: %2\n")
+                             .arg(p.entity, p.destination));
+                return int(BadUsage);
+            }
+            if (d)
                 p.destinationName = d->DESTI;
         }
 

@@ -61,9 +61,11 @@ QList<EntityRow> allEntities(Connection& connection)
 std::optional<DestinationRow> findDestination(Connection& connection, const QString& entity,
                                               const QString& code)
 {
-    Cursor c = connection.query(
-        QStringLiteral("select cod, desti, empresa from destino where empresa = ? and Cod = ?"),
-        {entity, code});
+    // The typed code is compared as a long text: a code longer than the column matches nothing
+    // instead of failing with a truncation error.
+    Cursor c = connection.query(QStringLiteral("select cod, desti, empresa from destino where "
+                                               "empresa = ? and Cod = CAST(? AS VARCHAR(255))"),
+                                {entity, code});
     std::optional<DestinationRow> row;
     if (c.next())
         row = destinationFrom(c);

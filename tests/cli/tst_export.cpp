@@ -105,6 +105,10 @@ private Q_SLOTS:
         noDestination[noDestination.indexOf("--entity") + 1] = "2";
         QTest::newRow("entity 2 without destination") << noDestination << 2
                                                       << "Escolha uma Unidade de Destino!";
+        QStringList unknownDestination = noDestination;
+        unknownDestination << "--destination" << "NO-SUCH-DESTINATION-CODE";
+        QTest::newRow("unknown destination") << unknownDestination << 2
+                                             << QStringLiteral(u"Unidade Destino não encontrada");
     }
     void refusals()
     {
