@@ -19,7 +19,7 @@ namespace {
 // --screenshot DIR: saves pictures of the main window, of the export form after a run and of
 // its error page, then quits. For looking at the program without a desktop.
 void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
-                     const QString& month)
+                     const QString& month, const QString& entity, const QString& out)
 {
     QDir().mkpath(folder);
     auto save = [&](QWidget* w, const QString& name) {
@@ -37,6 +37,12 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
     save(&window, QStringLiteral("02-export-form.png"));
     if (!month.isEmpty())
         form->cbMes->setCurrentIndex(form->cbMes->findText(month, Qt::MatchStartsWith));
+    if (!entity.isEmpty()) {
+        form->edEntidade->setText(entity);
+        form->entidadeExit();
+    }
+    if (!out.isEmpty())
+        form->edCaminho->setText(QDir(out).absolutePath() + QLatin1Char('/'));
     QObject::connect(form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save] {
         form->paginas->setCurrentIndex(0);
         QApplication::processEvents();
@@ -76,7 +82,13 @@ int main(int argc, char** argv)
     const QCommandLineOption month(QStringLiteral("month"),
                                    QStringLiteral("Month chosen before the screenshot run (01-12)."),
                                    QStringLiteral("MM"));
-    parser.addOptions({settings, registryFile, screenshot, month});
+    const QCommandLineOption entity(QStringLiteral("entity"),
+                                    QStringLiteral("Entity chosen before the screenshot run."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Output folder of the screenshot run."),
+                                 QStringLiteral("DIR"));
+    parser.addOptions({settings, registryFile, screenshot, month, entity, out});
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -117,8 +129,10 @@ int main(int argc, char** argv)
         });
         const QString folder = parser.value(screenshot);
         const QString chosenMonth = parser.value(month);
-        QTimer::singleShot(200, &window, [&window, folder, chosenMonth] {
-            takeScreenshots(window, folder, chosenMonth);
+        const QString chosenEntity = parser.value(entity);
+        const QString outFolder = parser.value(out);
+        QTimer::singleShot(200, &window, [=, &window] {
+            takeScreenshots(window, folder, chosenMonth, chosenEntity, outFolder);
         });
     }
     return app.exec();
