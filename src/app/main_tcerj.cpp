@@ -3,8 +3,11 @@
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
 #include "app/gui/UserDialogs.h"
+#include "export/TfrmGeraArquivoTXT.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMdiArea>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UserMessage.h"
 #include "export/SuiteRecords.h"
 
 #include <QDialog>

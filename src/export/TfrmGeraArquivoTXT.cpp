@@ -12,6 +12,7 @@
 #include "export/gui/ExportRunThread.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,7 +151,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
         try {
             Mexer_ = readInstallation(*context_.connection).mexer;
         } catch (const AppError& error) {
-            show(attentionMessage(UserMessage::Icon::Error, error.message()));
+            showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
         }
     }
     lbBanda->setText(QStringLiteral("S I G F I S  -  ") + Mexer_);
@@ -432,11 +433,11 @@ void TfrmGeraArquivoTXT::SALVA_PARAMETROS()
     try {
         saveRememberedParameters(context_.parametersFile, parameters());
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
 }
 
-void TfrmGeraArquivoTXT::show(const UserMessage& message)
+void TfrmGeraArquivoTXT::showMessage(const UserMessage& message)
 {
     UserDialogs::showMessage(this, message);
 }
@@ -483,7 +484,7 @@ void TfrmGeraArquivoTXT::applyEntity(const EntityRow& row)
     if (choice.managingUnit && !choice.managingUnit->isEmpty())
         edUnidade->setText(*choice.managingUnit);
     else
-        show(managingUnitWarning());
+        showMessage(managingUnitWarning());
 }
 
 void TfrmGeraArquivoTXT::entidadeExit()
@@ -498,7 +499,7 @@ void TfrmGeraArquivoTXT::entidadeExit()
         return;
     }
     if (!isWholeNumber(code)) {
-        show(attentionMessage(UserMessage::Icon::Information,
+        showMessage(attentionMessage(UserMessage::Icon::Information,
                               QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!")));
         return;
     }
@@ -508,7 +509,7 @@ void TfrmGeraArquivoTXT::entidadeExit()
         else
             pesquisaEntidade();
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
 }
 
@@ -527,7 +528,7 @@ void TfrmGeraArquivoTXT::destinoExit()
         else
             pesquisaDestino();
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
 }
 
@@ -545,7 +546,7 @@ void TfrmGeraArquivoTXT::pesquisaEntidade()
             }
         }
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
     edEntidade->setFocus();
     inExitHandler_ = false;
@@ -563,7 +564,7 @@ void TfrmGeraArquivoTXT::pesquisaDestino()
                                                : QList<DestinationRow>();
         TFrmPesquisaDestino lookup(entity, rows, this);
         if (rows.isEmpty())
-            show(TFrmPesquisaDestino::noDestinationsMessage());
+            showMessage(TFrmPesquisaDestino::noDestinationsMessage());
         if (lookup.exec() == QDialog::Accepted) {
             if (const auto row = lookup.chosen()) {
                 edDestino->setText(row->COD);
@@ -571,7 +572,7 @@ void TfrmGeraArquivoTXT::pesquisaDestino()
             }
         }
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
     edDestino->setFocus();
     inExitHandler_ = false;
@@ -605,7 +606,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     paginas->setCurrentIndex(GenerationPage);
     const ExportParameters p = parameters();
     if (const auto problem = checkParameters(p)) {
-        show(problem->message);
+        showMessage(problem->message);
         if (problem->opensFolderDialog)
             escolherPasta();
         else
@@ -646,7 +647,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     connect(thread_, &ExportRunThread::runErrorLogged, this, &TfrmGeraArquivoTXT::onErrorLogged);
     connect(thread_, &ExportRunThread::runSqlLogged, memoSql, &QPlainTextEdit::appendPlainText);
     connect(thread_, &ExportRunThread::runMessage, this,
-            [this](const UserMessage& message) { show(message); }, Qt::BlockingQueuedConnection);
+            [this](const UserMessage& message) { showMessage(message); }, Qt::BlockingQueuedConnection);
     connect(thread_, &QThread::finished, this, &TfrmGeraArquivoTXT::onRunFinished);
     thread_->start();
 }
@@ -706,13 +707,13 @@ void TfrmGeraArquivoTXT::onRunFinished()
         log_ = engine->log();
 
     if (outcome.result == RunOutcome::Result::Refused) {
-        show(outcome.finalMessage);
+        showMessage(outcome.finalMessage);
         btGerar->setEnabled(true);
     } else if (outcome.result == RunOutcome::Result::Failed) {
         // The run stopped at a database or file error; "Cancelar" enables the button again.
-        show(outcome.finalMessage);
+        showMessage(outcome.finalMessage);
     } else {
-        show(outcome.finalMessage);
+        showMessage(outcome.finalMessage);
         if (outcome.HouveErro) {
             paginas->setTabVisible(LogPage, true);
             paginas->setCurrentIndex(LogPage);
@@ -740,7 +741,7 @@ void TfrmGeraArquivoTXT::cancelar()
     btGerar->setEnabled(true);
     btImprimir->setEnabled(true);
     if (gridErros->rowCount() > 0) {
-        show(attentionMessage(UserMessage::Icon::Warning,
+        showMessage(attentionMessage(UserMessage::Icon::Warning,
                               QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
                                              u"Visualizar Erros para Conferir!")));
         btImprimir->show();
@@ -758,7 +759,7 @@ void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
     const QString editor =
         IniFile::load(context_.settingsFile).value(u"VODOD", u"BLOCO_NOTAS").trimmed();
     if (editor.isEmpty()) {
-        show(attentionMessage(
+        showMessage(attentionMessage(
             UserMessage::Icon::Information,
             QStringLiteral(u"Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: "
                            u"Para Defini-lo entre no menu \"Utilitários\" e escolha a opção "
@@ -808,7 +809,7 @@ void TfrmGeraArquivoTXT::verificarUnidade()
         const QString year = readInstallation(*context_.connection).mexer;
         const UnitCheckResult result = checkBudgetUnits(*context_.connection, year);
         if (result.problems.isEmpty()) {
-            show(noUnitProblemsMessage());
+            showMessage(noUnitProblemsMessage());
             return;
         }
         // Until the printed report exists the problems are listed in a window.
@@ -830,7 +831,7 @@ void TfrmGeraArquivoTXT::verificarUnidade()
         dialog.resize(900, 400);
         dialog.exec();
     } catch (const AppError& error) {
-        show(attentionMessage(UserMessage::Icon::Error, error.message()));
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }
 }
 

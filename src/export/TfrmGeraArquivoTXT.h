@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportRun.h"
+#include "export/SuiteRecords.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -112,7 +113,7 @@ private:
     void loadParameters();
     void applyEntity(const EntityRow& row);
     void focusOn(ParameterField field);
-    void show(const UserMessage& message);
+    void showMessage(const UserMessage& message);
     void onFileStarted(const FileStatusRow& row);
     void onFileFinished(const FileStatusRow& row);
     void onErrorLogged(const ErrorEntry& entry);

@@ -22,7 +22,7 @@ ExportRunThread::~ExportRunThread()
 
 void ExportRunThread::run()
 {
-    engine_ = std::make_unique<ExportRun>(connection_, *this);
+    engine_ = std::make_unique<ExportRun>(connection_, static_cast<ExportObserver&>(*this));
     try {
         outcome_ = engine_->run(parameters_, settings_);
     } catch (const AppError& error) {
