@@ -39,7 +39,14 @@ struct Harness {
                                     u"1234, 'MARIA SOUZA', '123.456.789-09')"),
                      QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO')"),
                      QStringLiteral("INSERT INTO DESTINO VALUES (2, '01', 'GABINETE')"),
-                     QStringLiteral("INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')")});
+                     QStringLiteral("INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')"),
+                     QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, "
+                                    "CODAUDESP) VALUES ('1', '02', '01', '02.01.001', 'OBRAS', 7)"),
+                     QStringLiteral("INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO')"),
+                     QStringLiteral("INSERT INTO TABPROJATIV VALUES ('2.015', 'MANUTENCAO', '1')"),
+                     QStringLiteral("INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, "
+                                    "SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC) VALUES (1, 2, '1', "
+                                    "'02', '02.01.001', '04', '122', '0001', '2.015', 10)")});
         fx.writeReferenceTables();
         UserDialogs::setMessageHandler([this](QWidget*, const UserMessage& m) {
             messages << m;
@@ -110,6 +117,7 @@ private slots:
     void checksStopTheRun_data();
     void checksStopTheRun();
     void runFillsStatusList();
+    void cancelDuringFifthFile_data();
     void cancelDuringFifthFile();
     void parametersRememberedAfterReopening();
     void entityBox();
@@ -234,27 +242,53 @@ void TestExportForm::runFillsStatusList()
     QCOMPARE(form.pbGeral->value(), form.pbGeral->maximum());
 }
 
+void TestExportForm::cancelDuringFifthFile_data()
+{
+    QTest::addColumn<bool>("whileWriting");
+    // A click that arrives while the fifth file is written is handled when its status is
+    // written: the file is finished and the run says it was cancelled.
+    QTest::newRow("while writing") << true;
+    // A click handled when the fifth file begins: the file is still written, its row keeps
+    // no final values and no cancel message is shown.
+    QTest::newRow("as the file begins") << false;
+}
+
 void TestExportForm::cancelDuringFifthFile()
 {
+    QFETCH(bool, whileWriting);
     Harness h;
     TfrmGeraArquivoTXT form(h.context());
     h.fill(form);
-    // "Cancelar" is clicked as soon as the fifth row appears.
-    connect(form.lstStatus->model(), &QAbstractItemModel::rowsInserted, &form, [&form] {
-        if (form.lstStatus->topLevelItemCount() == 5)
-            form.btCancelar->click();
-    });
+    bool clicked = false;
+    auto clickOnce = [&] {
+        if (!clicked && form.lstStatus->topLevelItemCount() == 5) {
+            const int state = form.lstStatus->topLevelItem(4)->data(0, Qt::UserRole).toInt();
+            if (whileWriting == (state != int(FileState::Filling))) {
+                clicked = true;
+                form.btCancelar->click();
+            }
+        }
+    };
+    connect(form.lstStatus->model(), &QAbstractItemModel::rowsInserted, &form, clickOnce);
+    connect(form.lstStatus->model(), &QAbstractItemModel::dataChanged, &form, clickOnce);
 
     const RunOutcome outcome = runAndWait(form);
+    QVERIFY(clicked);
     QVERIFY(outcome.cancelled);
     QCOMPARE(form.lstStatus->topLevelItemCount(), 5);
     const QTreeWidgetItem* fifth = form.lstStatus->topLevelItem(4);
     QCOMPARE(fifth->text(0), QStringLiteral("Bilhete.txt"));
-    // The fifth file was finished: its status was written.
-    QVERIFY(fifth->data(0, Qt::UserRole).toInt() != int(FileState::Filling));
-    QCOMPARE(h.messages.size(), 2);
-    QCOMPARE(h.messages[0].text, QStringLiteral(u"Operação Cancelada!!"));
-    QVERIFY(h.messages[1].text.startsWith(QStringLiteral(u"Operação Concluida com Sucesso!")));
+    if (whileWriting) {
+        QVERIFY(fifth->data(0, Qt::UserRole).toInt() != int(FileState::Filling));
+        QCOMPARE(h.messages.size(), 2);
+        QCOMPARE(h.messages[0].text, QStringLiteral(u"Operação Cancelada!!"));
+    } else {
+        QCOMPARE(fifth->data(0, Qt::UserRole).toInt(), int(FileState::Filling));
+        QVERIFY(fifth->text(2).isEmpty());
+        QCOMPARE(h.messages.size(), 1);
+    }
+    QVERIFY(h.messages.last().text.startsWith(QStringLiteral(u"Operação Concluida com Sucesso!")));
+    // The other 35 writers stopped at their first step.
     for (const char* later : {"Concilia.txt", "ContaCont.txt", "Orgao.txt", "UnidOrca.txt"})
         QVERIFY2(!h.fx.exists(QString::fromLatin1(later)), later);
 }
