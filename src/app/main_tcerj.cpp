@@ -25,7 +25,7 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
                      const QString& month, const QString& entity, const QString& out)
 {
     QDir().mkpath(folder);
-    auto save = [&](QWidget* w, const QString& name) {
+    auto save = [folder](QWidget* w, const QString& name) {
         w->grab().save(QDir(folder).filePath(name));
     };
     QApplication::processEvents();
