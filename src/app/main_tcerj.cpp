@@ -1,12 +1,142 @@
+#include "app/AppError.h"
+#include "app/TFrmPrincipalRJ.h"
+#include "app/Tdm.h"
+#include "app/UserRegistry.h"
+#include "app/gui/UserDialogs.h"
+#include "export/TfrmGeraArquivoTXT.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace sigfis;
+
+namespace {
+
+// --screenshot DIR: saves pictures of the main window, of the export form after a run and of
+// its error page, then quits. For looking at the program without a desktop.
+void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
+                     const QString& month, const QString& entity, const QString& out)
+{
+    QDir().mkpath(folder);
+    auto save = [folder](QWidget* w, const QString& name) {
+        w->grab().save(QDir(folder).filePath(name));
+    };
+    QApplication::processEvents();
+    save(&window, QStringLiteral("01-main-window.png"));
+    window.gerarArquivos();
+    QApplication::processEvents();
+    gui::TfrmGeraArquivoTXT* form = window.exportForm();
+    if (!form) {
+        QApplication::exit(1);
+        return;
+    }
+    save(&window, QStringLiteral("02-export-form.png"));
+    if (!month.isEmpty())
+        form->cbMes->setCurrentIndex(form->cbMes->findText(month, Qt::MatchStartsWith));
+    if (!entity.isEmpty()) {
+        form->edEntidade->setText(entity);
+        form->entidadeExit();
+    }
+    if (!out.isEmpty())
+        form->edCaminho->setText(QDir(out).absolutePath() + QLatin1Char('/'));
+    QObject::connect(form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save] {
+        form->paginas->setCurrentIndex(0);
+        QApplication::processEvents();
+        save(&window, QStringLiteral("03-export-after-run.png"));
+        form->paginas->setTabVisible(1, true);
+        form->paginas->setCurrentIndex(1);
+        QApplication::processEvents();
+        save(&window, QStringLiteral("04-error-log.png"));
+        form->alternarSql();
+        QApplication::processEvents();
+        save(&window, QStringLiteral("05-sql.png"));
+        QApplication::quit();
+    });
+    form->gerarArquivos();
+    if (!form->isRunning())
+        QApplication::exit(2);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TCE-RJ [versão 2011]"));
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationName());
-    window.show();
+    QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("The suite's settings file (default: vesk.ini beside tcerj)."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption registryFile(QStringLiteral("registry"),
+                                          QStringLiteral("The file that stands for the user's registry key."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save screenshots into DIR and quit."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption month(QStringLiteral("month"),
+                                   QStringLiteral("Month chosen before the screenshot run (01-12)."),
+                                   QStringLiteral("MM"));
+    const QCommandLineOption entity(QStringLiteral("entity"),
+                                    QStringLiteral("Entity chosen before the screenshot run."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Output folder of the screenshot run."),
+                                 QStringLiteral("DIR"));
+    parser.addOptions({settings, registryFile, screenshot, month, entity, out});
+    parser.process(app);
+
+    app.setStyleSheet(gui::focusColourStyleSheet());
+
+    // The data module first: without the year's database the program ends here.
+    PathContext context;
+    context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
+    Tdm dm(context);
+    try {
+        if (auto ending = dm.connect()) {
+            gui::UserDialogs::showMessage(nullptr, *ending);
+            return 1;
+        }
+    } catch (const AppError& error) {
+        gui::UserDialogs::showMessage(
+            nullptr, gui::attentionMessage(UserMessage::Icon::Error, error.message()));
+        return 1;
+    }
+
+    const FileUserRegistry registry(parser.isSet(registryFile) ? parser.value(registryFile)
+                                                               : FileUserRegistry::defaultPath());
+    gui::TFrmPrincipalRJ window(dm, registry);
+    window.resize(1280, 860);
+    if (parser.isSet(screenshot))
+        window.show();
+    else
+        window.showMaximized();
+    try {
+        window.FormShow();
+    } catch (const ProgramEndingError& error) {
+        gui::UserDialogs::showMessage(nullptr, error.userMessage());
+        return 1;
+    }
+    if (parser.isSet(screenshot)) {
+        // Nobody is there to close the message boxes.
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(screenshot);
+        const QString chosenMonth = parser.value(month);
+        const QString chosenEntity = parser.value(entity);
+        const QString outFolder = parser.value(out);
+        QTimer::singleShot(200, &window, [=, &window] {
+            takeScreenshots(window, folder, chosenMonth, chosenEntity, outFolder);
+        });
+    }
     return app.exec();
 }

@@ -1,0 +1,212 @@
+#include "app/TFrmPrincipalRJ.h"
+
+#include "app/AppError.h"
+#include "app/Tdm.h"
+#include "app/UserRegistry.h"
+#include "app/gui/UserDialogs.h"
+#include "app/text/FileHelpers.h"
+#include "export/TfrmGeraArquivoTXT.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sigfis::gui {
+
+QString focusColourStyleSheet()
+{
+    return QStringLiteral(
+        "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, "
+        "QDateEdit:focus, QComboBox:editable:focus { background-color: rgb(192, 220, 192); } "
+        "QLineEdit[tag=\"99\"]:focus, QPlainTextEdit[tag=\"99\"]:focus "
+        "{ background-color: palette(base); }");
+}
+
+TFrmPrincipalRJ::TFrmPrincipalRJ(Tdm& dm, const UserRegistry& registry, QWidget* parent)
+    : QMainWindow(parent), dm_(dm), registry_(registry)
+{
+    setObjectName(QStringLiteral("FrmPrincipalRJ"));
+    buildMenu();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBand());
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(buildSideBar());
+    mdi_ = new QMdiArea(central);
+    mdi_->setBackground(QColor(96, 110, 128));
+    body->addWidget(mdi_, 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+
+    panelYear = new QLabel(this);
+    panelClient = new QLabel(this);
+    panelSupplier = new QLabel(QStringLiteral(u"SIGFIS - Exportação para o TCE-RJ"), this);
+    for (QLabel* panel : {panelYear, panelClient, panelSupplier}) {
+        panel->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(panel, 1);
+    }
+}
+
+void TFrmPrincipalRJ::buildMenu()
+{
+    auto nothingYet = [](QMenu* menu, const QString& caption) { menu->addAction(caption); };
+
+    QMenu* tables = menuBar()->addMenu(QStringLiteral("Relacionamento das Tabelas     "));
+    nothingYet(tables, QStringLiteral(u"Relacionamento das Entidades Contábeis (VESK - SIGFIS)"));
+    nothingYet(tables, QStringLiteral(u"Relacionamento das Unidades Orçamentárias (VESK - SIGFIS)"));
+    nothingYet(tables, QStringLiteral("Relacionamento das Fontes de Recurso (VESK - SIGFIS)"));
+    tables->addSeparator();
+    nothingYet(tables, QStringLiteral(u"Relacionamento da Receita Orçamentária"));
+    tables->addSeparator();
+    nothingYet(tables, QStringLiteral("Relacionamento do Plano de Contas"));
+
+    QMenu* court = menuBar()->addMenu(QStringLiteral("Tabelas do TCE     "));
+    nothingYet(court, QStringLiteral("Consulta Tabela de Itens de Receita"));
+    court->addSeparator();
+    nothingYet(court, QStringLiteral("Consulta Tabela de Itens de Despesa"));
+
+    // A menu that is itself the command.
+    menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     "));
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral(u"Utilitários     "));
+    nothingYet(tools, QStringLiteral(u"Acertar Envio de Dotação Orçamentária"));
+    tools->addSeparator();
+    nothingYet(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+    tools->addSeparator();
+    nothingYet(tools, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    nothingYet(tools, QStringLiteral("Importar XLS"));
+}
+
+QWidget* TFrmPrincipalRJ::buildTopBand()
+{
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("topBand"));
+    band->setFixedHeight(71);
+    band->setStyleSheet(QStringLiteral("#topBand { background: black; } "
+                                       "#topBand QLabel { color: white; } "
+                                       "#topBand QToolButton { color: white; border: none; "
+                                       "font-weight: bold; font-size: 14px; }"));
+    auto* layout = new QHBoxLayout(band);
+    auto* left = new QVBoxLayout;
+    auto* picture = new QLabel(QStringLiteral("TCE-RJ  |  S I G F I S"), band);
+    QFont big = picture->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    picture->setFont(big);
+    LBLENTIDADE = new QLabel(QStringLiteral("..."), band);
+    LBLENTIDADE->setObjectName(QStringLiteral("LBLENTIDADE"));
+    left->addWidget(picture);
+    left->addWidget(LBLENTIDADE);
+    layout->addLayout(left);
+    layout->addStretch();
+    auto* quit = new QToolButton(band);
+    quit->setText(QStringLiteral("Sair"));
+    quit->setAutoRaise(true);
+    connect(quit, &QToolButton::clicked, this, &TFrmPrincipalRJ::sair);
+    layout->addWidget(quit);
+    return band;
+}
+
+QWidget* TFrmPrincipalRJ::buildSideBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sideBar"));
+    bar->setFixedWidth(150);
+    bar->setStyleSheet(QStringLiteral("#sideBar { background: #dfe6ee; } "
+                                      "#sideBar QLabel { background: #1f3b5a; color: white; "
+                                      "font-weight: bold; padding: 4px; }"));
+    auto* layout = new QVBoxLayout(bar);
+    auto group = [&](const QString& heading, const QString& button, auto slot) {
+        auto* label = new QLabel(heading, bar);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        auto* b = new QPushButton(button, bar);
+        b->setMinimumHeight(40);
+        connect(b, &QPushButton::clicked, this, slot);
+        layout->addWidget(b);
+        layout->addSpacing(12);
+    };
+    group(QStringLiteral("S I G F I S"), QStringLiteral("Gerar Arquivos"), &TFrmPrincipalRJ::gerarArquivos);
+    group(QStringLiteral("MUNICIPAL"), QStringLiteral("ANEXOS"), &TFrmPrincipalRJ::anexos);
+    layout->addStretch();
+    return bar;
+}
+
+void TFrmPrincipalRJ::FormShow()
+{
+    setup_ = prepareMainWindow(dm_.Conexao(), registry_.read(), VERSAO_PROGRAMA());
+    if (setup_.entityLabel)
+        LBLENTIDADE->setText(*setup_.entityLabel);
+    if (setup_.failure) {
+        UserDialogs::showMessage(this, *setup_.failure);
+        return;
+    }
+    panelYear->setText(setup_.year);
+    panelClient->setText(setup_.client);
+    setWindowTitle(setup_.caption);
+}
+
+TfrmGeraArquivoTXT* TFrmPrincipalRJ::exportForm() const
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (auto* form = qobject_cast<TfrmGeraArquivoTXT*>(sub->widget()))
+            return form;
+    }
+    return nullptr;
+}
+
+void TFrmPrincipalRJ::showChild(QWidget* form)
+{
+    setUpdatesEnabled(false);
+    if (QMdiSubWindow* active = mdi_->activeSubWindow(); active && active->isVisible())
+        active->close();
+    QMdiSubWindow* sub = mdi_->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    setUpdatesEnabled(true);
+}
+
+void TFrmPrincipalRJ::gerarArquivos()
+{
+    ExportFormContext context;
+    try {
+        context.connection = &dm_.Conexao();
+        const PathContext& paths = dm_.pathContext();
+        context.parametersFile = DEVOLVE_CAMINHO(QStringLiteral("D"), paths)
+                                 + QStringLiteral("TCERJPARAM.INI");
+        context.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), paths);
+        context.errorLogPath = QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
+        context.settingsFile = paths.settingsFile;
+    } catch (const AppError& error) {
+        UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));
+        return;
+    }
+    showChild(new TfrmGeraArquivoTXT(context));
+}
+
+void TFrmPrincipalRJ::anexos()
+{
+    // The annex window arrives with the annex reports.
+}
+
+void TFrmPrincipalRJ::sair()
+{
+    if (QMdiSubWindow* active = mdi_->activeSubWindow(); active && active->isVisible()) {
+        active->close();
+        return;
+    }
+    close();
+}
+
+} // namespace sigfis::gui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/MainWindowSetup.h"
+#include "app/Paths.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace sigfis {
+class Tdm;
+class UserRegistry;
+}
+
+namespace sigfis::gui {
+
+class TfrmGeraArquivoTXT;
+
+// The main window: a frame whose menu and side bar open the other windows; the export and
+// annex windows live in it as maximised child windows.
+class TFrmPrincipalRJ : public QMainWindow {
+    Q_OBJECT
+public:
+    TFrmPrincipalRJ(Tdm& dm, const UserRegistry& registry, QWidget* parent = nullptr);
+
+    // Showing the window (once, at start): entity label, status panels, caption, migration.
+    void FormShow();
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    TfrmGeraArquivoTXT* exportForm() const;
+    QLabel* LBLENTIDADE = nullptr;
+    QLabel* panelYear = nullptr;
+    QLabel* panelClient = nullptr;
+    QLabel* panelSupplier = nullptr;
+    const MainWindowSetup& setup() const { return setup_; }
+
+public slots:
+    void gerarArquivos();   // side bar "Gerar Arquivos"
+    void anexos();          // side bar "ANEXOS" (the annex window comes later)
+    void sair();            // "Sair"
+
+private:
+    void buildMenu();
+    QWidget* buildTopBand();
+    QWidget* buildSideBar();
+    // Closes the visible active child, then shows `form` as a maximised child window.
+    void showChild(QWidget* form);
+
+    Tdm& dm_;
+    const UserRegistry& registry_;
+    QMdiArea* mdi_ = nullptr;
+    MainWindowSetup setup_;
+};
+
+// The edit box with the focus is painted light green in every window; tag 99 opts out.
+QString focusColourStyleSheet();
+
+} // namespace sigfis::gui

@@ -1,0 +1,877 @@
+#include "export/TfrmGeraArquivoTXT.h"
+
+#include "app/AppError.h"
+#include "app/IniFile.h"
+#include "app/gui/UserDialogs.h"
+#include "app/text/FileHelpers.h"
+#include "export/ExportWriters.h"
+#include "export/ImportSequence.h"
+#include "export/SuiteRecords.h"
+#include "export/TFrmPesquisa.h"
+#include "export/UnitCheck.h"
+#include "export/gui/ExportRunThread.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace sigfis::gui {
+namespace {
+
+enum Page { GenerationPage = 0, LogPage = 1, ChoicePage = 2, SqlPage = 3 };
+enum StatusColumn { ColFile, ColTitle, ColRecords, ColDate, ColSize, ColStatus, ColBlank };
+
+// Rows of a file generated with errors (15132415 in the suite's blue-green-red notation).
+const QColor kErrorRow(255, 230, 230);
+
+// The state icons: the code of the file's status is the index.
+QIcon stateIcon(FileState state)
+{
+    static const QColor colours[] = {QColor(240, 200, 40), QColor(40, 160, 60),
+                                     QColor(210, 40, 40), QColor(150, 150, 150),
+                                     QColor(255, 255, 255)};
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(colours[int(state)]);
+    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    return QIcon(pixmap);
+}
+
+class ErrorRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QModelIndex note = index.siblingAtColumn(ColStatus);
+        if (note.data(Qt::UserRole).toBool() && note.data().toString().endsWith(QLatin1String("COM ERROS!")))
+            painter->fillRect(option.rect, kErrorRow);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+} // namespace
+
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context))
+{
+    setObjectName(QStringLiteral("frmGeraArquivoTXT"));
+    setWindowTitle(QStringLiteral("Gerar Arquivos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+
+    // Title band with the month.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("band"));
+    band->setAutoFillBackground(true);
+    band->setStyleSheet(QStringLiteral("#band { background: #1f3b5a; } "
+                                       "#band QLabel { color: white; font-weight: bold; } "
+                                       "#band QGroupBox { color: white; }"));
+    auto* bandLayout = new QHBoxLayout(band);
+    lbBanda = new QLabel(QStringLiteral("S I G F I S  -  "), band);
+    QFont big = lbBanda->font();
+    big.setPointSize(big.pointSize() + 6);
+    lbBanda->setFont(big);
+    bandLayout->addWidget(lbBanda);
+    auto* monthGroup = new QGroupBox(QStringLiteral(u"  Selecione a Referência  "), band);
+    auto* monthLayout = new QHBoxLayout(monthGroup);
+    cbMes = new QComboBox(monthGroup);
+    cbMes->addItems(monthItems());
+    cbMes->setCurrentIndex(-1);
+    monthLayout->addWidget(cbMes);
+    bandLayout->addWidget(monthGroup);
+    bandLayout->addStretch();
+    bandLayout->addWidget(new QLabel(QStringLiteral(u"Layout Arquivos Versão 2011"), band));
+    layout->addWidget(band);
+
+    paginas = new QTabWidget(this);
+    paginas->addTab(buildParametersPage(), QStringLiteral(u"Geração de Arquivos"));
+    paginas->addTab(buildLogPage(), QStringLiteral("Log de Erros"));
+    paginas->addTab(buildChoicePage(), QStringLiteral("Escolha os TXTs"));
+    paginas->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
+    layout->addWidget(paginas, 1);
+
+    auto* bottom = new QHBoxLayout;
+    btSequencia = new QPushButton(QStringLiteral(u"Sequência de Importação"), this);
+    btGerar = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bottom->addWidget(btSequencia);
+    bottom->addStretch();
+    bottom->addWidget(btGerar);
+    bottom->addWidget(btCancelar);
+    layout->addLayout(bottom);
+    connect(btSequencia, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::sequenciaImportacao);
+    connect(btGerar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::gerarArquivos);
+    connect(btCancelar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::cancelar);
+
+    auto* sqlKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
+    sqlKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(sqlKey, &QShortcut::activated, this, &TfrmGeraArquivoTXT::alternarSql);
+
+    // Showing the window: first page, the log and SQL tabs hidden, the year, the remembered
+    // parameters, then every file with a writer ticked.
+    paginas->setCurrentIndex(GenerationPage);
+    paginas->setTabVisible(LogPage, false);
+    paginas->setTabVisible(SqlPage, false);
+    if (context_.connection) {
+        try {
+            Mexer_ = readInstallation(*context_.connection).mexer;
+        } catch (const AppError& error) {
+            showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+        }
+    }
+    lbBanda->setText(QStringLiteral("S I G F I S  -  ") + Mexer_);
+    loadParameters();
+    marcarTodos();
+}
+
+TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
+{
+    if (thread_) {
+        // Only reached when the window is destroyed with a run going on: nothing may wait for
+        // the window any more.
+        thread_->disconnect(this);
+        thread_->requestCancel();
+        while (!thread_->wait(10))
+            QCoreApplication::processEvents();
+    }
+}
+
+QWidget* TfrmGeraArquivoTXT::buildParametersPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* grid = new QGridLayout;
+    int row = 0;
+
+    edNome = new QLineEdit(page);
+    grid->addWidget(caption(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page), row, 0);
+    grid->addWidget(edNome, row++, 1, 1, 3);
+
+    edCpf = new QLineEdit(page);
+    grid->addWidget(caption(QStringLiteral("CPF: (99999999999)"), page), row, 0);
+    grid->addWidget(edCpf, row, 1);
+    edDataMandato = new QLineEdit(page);
+    edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    auto* calendarButton = new QToolButton(page);
+    calendarButton->setText(QStringLiteral("..."));
+    calendarButton->setPopupMode(QToolButton::InstantPopup);
+    auto* calendarMenu = new QMenu(calendarButton);
+    auto* calendarAction = new QWidgetAction(calendarMenu);
+    auto* calendar = new QCalendarWidget(calendarMenu);
+    calendarAction->setDefaultWidget(calendar);
+    calendarMenu->addAction(calendarAction);
+    calendarButton->setMenu(calendarMenu);
+    connect(calendar, &QCalendarWidget::clicked, this, [this, calendarMenu](const QDate& date) {
+        edDataMandato->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+        calendarMenu->close();
+    });
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(caption(QStringLiteral("Dt Ini. Mandato:"), page));
+    dateRow->addWidget(edDataMandato);
+    dateRow->addWidget(calendarButton);
+    grid->addLayout(dateRow, row++, 2, 1, 2);
+
+    cbTipoAto = new QComboBox(page);
+    cbTipoAto->addItems({QStringLiteral("1 - Lei"), QStringLiteral("2 - Decreto"),
+                         QStringLiteral("3 - Portaria"), QStringLiteral("4 - Outros")});
+    cbTipoAto->setCurrentIndex(-1);
+    grid->addWidget(caption(QStringLiteral("Tipo de Ato Juridico:"), page), row, 0);
+    grid->addWidget(cbTipoAto, row++, 1);
+
+    auto* folderGroup = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), page);
+    auto* folderLayout = new QHBoxLayout(folderGroup);
+    edCaminho = new QLineEdit(folderGroup);
+    auto* folderButton = new QToolButton(folderGroup);
+    folderButton->setText(QStringLiteral("..."));
+    folderLayout->addWidget(edCaminho);
+    folderLayout->addWidget(folderButton);
+    connect(folderButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::escolherPasta);
+    grid->addWidget(folderGroup, row++, 0, 1, 4);
+
+    auto* entityGroup = new QGroupBox(QStringLiteral(u" Entidade Contábil: "), page);
+    auto* entityLayout = new QHBoxLayout(entityGroup);
+    edEntidade = new QLineEdit(entityGroup);
+    edEntidade->setMaximumWidth(80);
+    auto* entityButton = new QToolButton(entityGroup);
+    entityButton->setText(QStringLiteral("..."));
+    lbNomeEntidade = new QLabel(entityGroup);
+    entityLayout->addWidget(edEntidade);
+    entityLayout->addWidget(entityButton);
+    entityLayout->addWidget(lbNomeEntidade, 1);
+    connect(entityButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaEntidade);
+    grid->addWidget(entityGroup, row, 0, 1, 3);
+
+    auto* unitGroup = new QGroupBox(QStringLiteral(" Unidade Gestora: "), page);
+    auto* unitLayout = new QHBoxLayout(unitGroup);
+    edUnidade = new QLineEdit(unitGroup);
+    unitLayout->addWidget(edUnidade);
+    grid->addWidget(unitGroup, row++, 3);
+
+    auto* destinationGroup = new QGroupBox(QStringLiteral(" Unidade Destino: "), page);
+    auto* destinationLayout = new QHBoxLayout(destinationGroup);
+    edDestino = new QLineEdit(destinationGroup);
+    edDestino->setMaximumWidth(80);
+    auto* destinationButton = new QToolButton(destinationGroup);
+    destinationButton->setText(QStringLiteral("..."));
+    lbNomeDestino = new QLabel(destinationGroup);
+    destinationLayout->addWidget(edDestino);
+    destinationLayout->addWidget(destinationButton);
+    destinationLayout->addWidget(lbNomeDestino, 1);
+    connect(destinationButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaDestino);
+    grid->addWidget(destinationGroup, row++, 0, 1, 4);
+
+    ChRelaciona = new QCheckBox(QStringLiteral(u"Não Exportar Contas sem Relacionamento"), page);
+    chLicitacao = new QCheckBox(QStringLiteral(u"Não Exportar Nº de Licitação nos Empenhos"), page);
+    chContas = new QCheckBox(QStringLiteral("Ignorar Contas Sem Relacionamento"), page);
+    chCNPJ = new QCheckBox(QStringLiteral(u"Exportar Apenas Registros CPF/CNPJ Válido"), page);
+    chValidar = new QCheckBox(QStringLiteral(u"Exportar Apenas Registros Válidos"), page);
+    for (QCheckBox* hidden : {chContas, chCNPJ, chValidar})
+        hidden->hide();
+    grid->addWidget(ChRelaciona, row, 0, 1, 2);
+    grid->addWidget(chLicitacao, row++, 2, 1, 2);
+    layout->addLayout(grid);
+
+    auto* titleRow = new QHBoxLayout;
+    lbTitulo = new QLabel(page);
+    QFont bold = lbTitulo->font();
+    bold.setBold(true);
+    lbTitulo->setFont(bold);
+    btVerificarUnidade = new QPushButton(QStringLiteral(u"Verificar Unidade Orçamentária"), page);
+    connect(btVerificarUnidade, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::verificarUnidade);
+    titleRow->addWidget(lbTitulo, 1);
+    titleRow->addWidget(btVerificarUnidade);
+    layout->addLayout(titleRow);
+
+    lstStatus = new QTreeWidget(page);
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
+                                QStringLiteral("Registros"), QStringLiteral("Data"),
+                                QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
+    lstStatus->setItemDelegate(new ErrorRowDelegate(lstStatus));
+    lstStatus->header()->resizeSection(ColFile, 130);
+    lstStatus->header()->resizeSection(ColTitle, 330);
+    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { abrirArquivo(item); });
+    layout->addWidget(lstStatus, 1);
+
+    auto* legend = new QHBoxLayout;
+    const std::pair<FileState, const char16_t*> legendItems[] = {
+        {FileState::Generated, u"Gerado com Sucesso"},
+        {FileState::GeneratedWithErrors, u"Dados incorretos no arquivo"},
+        {FileState::Filling, u"Sendo Preenchido"},
+        {FileState::NoData, u"Nenhuma Informação Encontrada"},
+        {FileState::NotGenerated, u"Não Gerado"}};
+    for (const auto& [state, text] : legendItems) {
+        auto* icon = new QLabel(page);
+        icon->setPixmap(stateIcon(state).pixmap(14, 14));
+        legend->addWidget(icon);
+        legend->addWidget(new QLabel(QString::fromUtf16(text), page));
+        legend->addSpacing(16);
+    }
+    legend->addStretch();
+    layout->addLayout(legend);
+
+    pbArquivo = new QProgressBar(page);
+    pbGeral = new QProgressBar(page);
+    pbArquivo->setValue(0);
+    pbGeral->setValue(0);
+    layout->addWidget(pbArquivo);
+    layout->addWidget(pbGeral);
+
+    // Enter and the arrows move between the parameter boxes.
+    for (QWidget* w : std::initializer_list<QWidget*>{edNome, edCpf, edDataMandato, cbTipoAto,
+                                                      edCaminho, edEntidade, edUnidade, edDestino})
+        w->installEventFilter(this);
+    cbMes->installEventFilter(this);
+    return page;
+}
+
+QWidget* TfrmGeraArquivoTXT::buildLogPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    gridErros = new QTableWidget(page);
+    gridErros->setColumnCount(6);
+    gridErros->setHorizontalHeaderLabels({QStringLiteral("..."), QStringLiteral("SEQ"),
+                                          QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
+                                          QStringLiteral("ERRO"), QStringLiteral(u"SOLUÇÃO")});
+    gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridErros->verticalHeader()->hide();
+    gridErros->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(gridErros, 1);
+    btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
+    btImprimir->setEnabled(false);
+    btImprimir->hide();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(btImprimir);
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget* TfrmGeraArquivoTXT::buildChoicePage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    lstArquivos = new QListWidget(page);
+    // Four columns, filled top to bottom.
+    lstArquivos->setFlow(QListView::TopToBottom);
+    lstArquivos->setWrapping(true);
+    lstArquivos->setResizeMode(QListView::Adjust);
+    lstArquivos->setGridSize(QSize(260, 24));
+    for (const QString& item : fileChoiceItems()) {
+        auto* entry = new QListWidgetItem(item, lstArquivos);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    layout->addWidget(lstArquivos, 1);
+    chMarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."), page);
+    chMarcarTodos->setChecked(true);
+    connect(chMarcarTodos, &QCheckBox::toggled, this, &TfrmGeraArquivoTXT::marcarTodos);
+    layout->addWidget(chMarcarTodos);
+    layout->addWidget(new QLabel(
+        QStringLiteral(u"  Mesmo marcando todos os TXTs o sistema só irá gerar os que forem "
+                       u"referentes ao Tipo de Arquivo escolhido."),
+        page));
+    return page;
+}
+
+QWidget* TfrmGeraArquivoTXT::buildSqlPage()
+{
+    memoSql = new QPlainTextEdit(this);
+    memoSql->setReadOnly(true);
+    memoSql->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoSql->setFont(QFont(QStringLiteral("Monospace")));
+    return memoSql;
+}
+
+ExportParameters TfrmGeraArquivoTXT::parameters() const
+{
+    ExportParameters p;
+    p.monthItem = cbMes->currentIndex() >= 0 ? cbMes->currentText() : QString();
+    p.responsibleName = edNome->text();
+    p.cpf = edCpf->text();
+    p.mandateStart = edDataMandato->text();
+    p.legalActType = cbTipoAto->currentIndex() >= 0 ? cbTipoAto->currentText() : QString();
+    p.outputFolder = edCaminho->text();
+    p.entity = edEntidade->text();
+    p.entityName = lbNomeEntidade->text();
+    p.managingUnit = edUnidade->text();
+    p.destination = edDestino->text();
+    p.destinationName = lbNomeDestino->text();
+    p.ChRelaciona = ChRelaciona->isChecked();
+    p.chLicitacao = chLicitacao->isChecked();
+    p.chContas = chContas->isChecked();
+    p.chCNPJ = chCNPJ->isChecked();
+    for (int i = 0; i < lstArquivos->count(); ++i) {
+        const QListWidgetItem* item = lstArquivos->item(i);
+        if (item->checkState() != Qt::Checked)
+            p.untickedFiles.insert(item->text().toUpper());
+    }
+    return p;
+}
+
+void TfrmGeraArquivoTXT::loadParameters()
+{
+    if (context_.parametersFile.isEmpty())
+        return;
+    const ExportParameters p = loadRememberedParameters(context_.parametersFile);
+    if (!p.responsibleName.isEmpty())
+        edNome->setText(p.responsibleName);
+    edCpf->setText(p.cpf);
+    edDataMandato->setText(p.mandateStart);
+    cbTipoAto->setCurrentIndex(cbTipoAto->findText(p.legalActType));
+    edCaminho->setText(p.outputFolder);
+    edUnidade->setText(p.managingUnit);
+    edEntidade->setText(p.entity);
+    lbNomeEntidade->setText(p.entityName);
+    cbMes->setCurrentIndex(cbMes->findText(p.monthItem));
+    edDestino->setText(p.destination);
+    lbNomeDestino->setText(p.destinationName);
+}
+
+void TfrmGeraArquivoTXT::SALVA_PARAMETROS()
+{
+    if (context_.parametersFile.isEmpty())
+        return;
+    try {
+        saveRememberedParameters(context_.parametersFile, parameters());
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+}
+
+void TfrmGeraArquivoTXT::showMessage(const UserMessage& message)
+{
+    UserDialogs::showMessage(this, message);
+}
+
+void TfrmGeraArquivoTXT::marcarTodos()
+{
+    const bool tick = chMarcarTodos->isChecked();
+    for (int i = 0; i < lstArquivos->count(); ++i) {
+        QListWidgetItem* item = lstArquivos->item(i);
+        if (isVetoedItem(item->text())) {
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            item->setCheckState(Qt::Unchecked);
+        } else {
+            item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+}
+
+void TfrmGeraArquivoTXT::focusOn(ParameterField field)
+{
+    QWidget* target = nullptr;
+    switch (field) {
+    case ParameterField::Month: target = cbMes; break;
+    case ParameterField::ResponsibleName: target = edNome; break;
+    case ParameterField::Cpf: target = edCpf; break;
+    case ParameterField::OutputFolder: target = edCaminho; break;
+    case ParameterField::Entity: target = edEntidade; break;
+    case ParameterField::Destination: target = edDestino; break;
+    case ParameterField::ManagingUnit: target = edUnidade; break;
+    }
+    inExitHandler_ = true;   // moving the focus must not run the boxes' exit handlers
+    target->setFocus();
+    inExitHandler_ = false;
+}
+
+void TfrmGeraArquivoTXT::applyEntity(const EntityRow& row)
+{
+    const EntityChoice choice = chooseEntity(row);
+    lbNomeEntidade->setText(choice.name);
+    if (choice.responsibleName)
+        edNome->setText(*choice.responsibleName);
+    if (choice.cpf)
+        edCpf->setText(*choice.cpf);
+    if (choice.managingUnit && !choice.managingUnit->isEmpty())
+        edUnidade->setText(*choice.managingUnit);
+    else
+        showMessage(managingUnitWarning());
+}
+
+void TfrmGeraArquivoTXT::entidadeExit()
+{
+    if (inExitHandler_ || !context_.connection || thread_)
+        return;
+    edDestino->clear();
+    lbNomeDestino->clear();
+    const QString code = edEntidade->text();
+    if (code.trimmed().isEmpty()) {
+        lbNomeEntidade->clear();
+        return;
+    }
+    if (!isWholeNumber(code)) {
+        showMessage(attentionMessage(UserMessage::Icon::Information,
+                              QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!")));
+        return;
+    }
+    try {
+        if (const auto row = findEntity(*context_.connection, code))
+            applyEntity(*row);
+        else
+            pesquisaEntidade();
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+}
+
+void TfrmGeraArquivoTXT::destinoExit()
+{
+    if (inExitHandler_ || !context_.connection || thread_)
+        return;
+    const QString code = edDestino->text();
+    if (code.trimmed().isEmpty()) {
+        lbNomeDestino->clear();
+        return;
+    }
+    try {
+        if (const auto row = findDestination(*context_.connection, edEntidade->text(), code))
+            lbNomeDestino->setText(row->DESTI);
+        else
+            pesquisaDestino();
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+}
+
+void TfrmGeraArquivoTXT::pesquisaEntidade()
+{
+    if (!context_.connection || thread_)
+        return;
+    inExitHandler_ = true;
+    try {
+        TFrmPesquisaEmpresa lookup(allEntities(*context_.connection), this);
+        if (lookup.exec() == QDialog::Accepted) {
+            if (const auto row = lookup.chosen()) {
+                edEntidade->setText(row->EMPRESA.trimmed());
+                applyEntity(*row);
+            }
+        }
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+    edEntidade->setFocus();
+    inExitHandler_ = false;
+}
+
+void TfrmGeraArquivoTXT::pesquisaDestino()
+{
+    if (!context_.connection || thread_)
+        return;
+    inExitHandler_ = true;
+    try {
+        const QString entity = edEntidade->text();
+        const QList<DestinationRow> rows = isWholeNumber(entity)
+                                               ? destinationsOf(*context_.connection, entity)
+                                               : QList<DestinationRow>();
+        TFrmPesquisaDestino lookup(entity, rows, this);
+        if (rows.isEmpty())
+            showMessage(TFrmPesquisaDestino::noDestinationsMessage());
+        if (lookup.exec() == QDialog::Accepted) {
+            if (const auto row = lookup.chosen()) {
+                edDestino->setText(row->COD);
+                lbNomeDestino->setText(row->DESTI);
+            }
+        }
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+    edDestino->setFocus();
+    inExitHandler_ = false;
+}
+
+void TfrmGeraArquivoTXT::escolherPasta()
+{
+    const QString chosen = UserDialogs::chooseFolder(this, QStringLiteral("Salvo Arquivos em:"),
+                                                     edCaminho->text());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(chosen);
+    edCaminho->setText(folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator());
+}
+
+void TfrmGeraArquivoTXT::alternarSql()
+{
+    if (paginas->isTabVisible(SqlPage)) {
+        paginas->setTabVisible(SqlPage, false);
+        paginas->setCurrentIndex(GenerationPage);
+    } else {
+        paginas->setTabVisible(SqlPage, true);
+        paginas->setCurrentIndex(SqlPage);
+    }
+}
+
+void TfrmGeraArquivoTXT::gerarArquivos()
+{
+    if (thread_ || !context_.connection)
+        return;
+    paginas->setCurrentIndex(GenerationPage);
+    const ExportParameters p = parameters();
+    if (const auto problem = checkParameters(p)) {
+        showMessage(problem->message);
+        if (problem->opensFolderDialog)
+            escolherPasta();
+        else
+            focusOn(problem->focus);
+        return;
+    }
+
+    SALVA_PARAMETROS();
+    PastaSaida_ = QDir::fromNativeSeparators(edCaminho->text());
+    RunSettings settings;
+    settings.Mexer = Mexer_;
+    settings.refbasFolder = context_.refbasFolder;
+    settings.errorLogPath = context_.errorLogPath;
+
+    pbArquivo->setValue(0);
+    pbGeral->setValue(0);
+    lbTitulo->clear();
+    btGerar->setEnabled(false);
+    btImprimir->setEnabled(false);
+    btImprimir->hide();
+    lstStatus->clear();
+    gridErros->setRowCount(0);
+    log_.clear();
+    memoSql->clear();
+
+    thread_ = new ExportRunThread(*context_.connection, p, settings, this);
+    connect(thread_, &ExportRunThread::runTitleChanged, lbTitulo, &QLabel::setText);
+    connect(thread_, &ExportRunThread::runFileStarted, this, &TfrmGeraArquivoTXT::onFileStarted);
+    connect(thread_, &ExportRunThread::runFileFinished, this, &TfrmGeraArquivoTXT::onFileFinished);
+    connect(thread_, &ExportRunThread::runFileProgress, this, [this](qint64 rows) {
+        pbArquivo->setMaximum(int(std::max<qint64>(rows, pbArquivo->maximum())));
+        pbArquivo->setValue(int(rows));
+    });
+    connect(thread_, &ExportRunThread::runOverallProgress, this, [this](int done, int total) {
+        pbGeral->setMaximum(total);
+        pbGeral->setValue(done);
+    });
+    connect(thread_, &ExportRunThread::runErrorLogged, this, &TfrmGeraArquivoTXT::onErrorLogged);
+    connect(thread_, &ExportRunThread::runSqlLogged, memoSql, &QPlainTextEdit::appendPlainText);
+    connect(thread_, &ExportRunThread::runMessage, this,
+            [this](const UserMessage& message) { showMessage(message); }, Qt::BlockingQueuedConnection);
+    connect(thread_, &QThread::finished, this, &TfrmGeraArquivoTXT::onRunFinished);
+    thread_->start();
+}
+
+void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
+{
+    auto* item = new QTreeWidgetItem(lstStatus);
+    item->setText(ColFile, row.file);
+    item->setText(ColTitle, row.title);
+    item->setIcon(ColFile, stateIcon(FileState::Filling));
+    item->setData(ColFile, Qt::UserRole, int(FileState::Filling));
+    item->setTextAlignment(ColRecords, Qt::AlignCenter);
+    item->setTextAlignment(ColDate, Qt::AlignCenter);
+    item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
+    lstStatus->scrollToItem(item);
+    lstStatus->setCurrentItem(item);
+    pbArquivo->setMaximum(100);
+    pbArquivo->setValue(0);
+}
+
+void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
+{
+    QTreeWidgetItem* item = lstStatus->topLevelItem(lstStatus->topLevelItemCount() - 1);
+    if (!item || item->text(ColFile) != row.file)
+        return;
+    item->setIcon(ColFile, stateIcon(row.state));
+    item->setData(ColFile, Qt::UserRole, int(row.state));
+    if (row.hasFinalValues) {
+        item->setText(ColRecords, QString::number(row.records));
+        item->setText(ColDate, row.date);
+        item->setText(ColSize, row.size);
+        item->setText(ColStatus, row.note);
+        item->setData(ColStatus, Qt::UserRole, true);
+    }
+}
+
+void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
+{
+    const int r = gridErros->rowCount();
+    gridErros->insertRow(r);
+    const QString values[] = {entry.STATUS, QString::number(entry.SEQ), entry.TIPO,
+                              entry.ID, entry.ERRO, entry.CORRIGIR()};
+    for (int c = 0; c < 6; ++c) {
+        auto* cell = new QTableWidgetItem(values[c]);
+        if (c < 2)
+            cell->setTextAlignment(Qt::AlignCenter);
+        gridErros->setItem(r, c, cell);
+    }
+}
+
+void TfrmGeraArquivoTXT::onRunFinished()
+{
+    ExportRunThread* thread = thread_;
+    thread_ = nullptr;
+    const RunOutcome outcome = thread->outcome();
+    if (const ExportRun* engine = thread->engine())
+        log_ = engine->log();
+
+    if (outcome.result == RunOutcome::Result::Refused) {
+        showMessage(outcome.finalMessage);
+        btGerar->setEnabled(true);
+    } else if (outcome.result == RunOutcome::Result::Failed) {
+        // The run stopped at a database or file error; "Cancelar" enables the button again.
+        showMessage(outcome.finalMessage);
+    } else {
+        showMessage(outcome.finalMessage);
+        if (outcome.HouveErro) {
+            paginas->setTabVisible(LogPage, true);
+            paginas->setCurrentIndex(LogPage);
+            btImprimir->setEnabled(true);
+            btImprimir->show();
+        } else {
+            paginas->setCurrentIndex(GenerationPage);
+            btImprimir->hide();
+        }
+        btGerar->setEnabled(true);
+        pbArquivo->setValue(pbArquivo->maximum());
+        pbGeral->setValue(pbGeral->maximum());
+    }
+    thread->deleteLater();
+    emit runEnded(outcome);
+    if (closeWhenDone_)
+        close();
+}
+
+void TfrmGeraArquivoTXT::cancelar()
+{
+    if (thread_)
+        thread_->requestCancel();
+    btCancelar->setEnabled(true);
+    btGerar->setEnabled(true);
+    btImprimir->setEnabled(true);
+    if (gridErros->rowCount() > 0) {
+        showMessage(attentionMessage(UserMessage::Icon::Warning,
+                              QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
+                                             u"Visualizar Erros para Conferir!")));
+        btImprimir->show();
+    }
+}
+
+void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
+{
+    if (!item || item->data(ColFile, Qt::UserRole).toInt() == int(FileState::NoData))
+        return;
+    const QString path = QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_)
+                             .filePath(item->text(ColFile));
+    if (!QFileInfo::exists(path))
+        return;
+    const QString editor =
+        IniFile::load(context_.settingsFile).value(u"VODOD", u"BLOCO_NOTAS").trimmed();
+    if (editor.isEmpty()) {
+        showMessage(attentionMessage(
+            UserMessage::Icon::Information,
+            QStringLiteral(u"Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: "
+                           u"Para Defini-lo entre no menu \"Utilitários\" e escolha a opção "
+                           u"\r\"Caminho do Editor de Textos\".")));
+        return;
+    }
+    if (QFileInfo::exists(editor))
+        EXECUTA_PROGRAMA(editor + QLatin1Char(' ') + QLatin1Char('"') + path + QLatin1Char('"'));
+}
+
+void TfrmGeraArquivoTXT::sequenciaImportacao()
+{
+    const QStringList lines = buildImportSequenceListing(PastaSaida_);
+    QDialog listing(this);
+    listing.setWindowTitle(QStringLiteral(u"Relação de Arquivos para Importar"));
+    auto* layout = new QVBoxLayout(&listing);
+    layout->addWidget(new QLabel(QStringLiteral("SEQUENCIA DE ARQUIVOS PARA IMPORTAR NO SIGFIS"),
+                                 &listing));
+    auto* text = new QPlainTextEdit(&listing);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    text->setFont(fixed);
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* print = new QPushButton(QStringLiteral("Imprimir"), &listing);
+    print->setEnabled(false);   // the printed listing comes with the report layer
+    auto* again = new QPushButton(QStringLiteral("Verificar Novamente"), &listing);
+    auto* back = new QPushButton(QStringLiteral("Voltar"), &listing);
+    connect(back, &QPushButton::clicked, &listing, &QDialog::accept);
+    buttons->addWidget(print);
+    buttons->addWidget(again);
+    buttons->addStretch();
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+    listing.resize(820, 520);
+    listing.exec();
+}
+
+void TfrmGeraArquivoTXT::verificarUnidade()
+{
+    if (!context_.connection || thread_)
+        return;
+    try {
+        const QString year = readInstallation(*context_.connection).mexer;
+        const UnitCheckResult result = checkBudgetUnits(*context_.connection, year);
+        if (result.problems.isEmpty()) {
+            showMessage(noUnitProblemsMessage());
+            return;
+        }
+        // Until the printed report exists the problems are listed in a window.
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral(u"RELAÇÃO DE PROBLEMAS ENCONTRADOS"));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* table = new QTableWidget(int(result.problems.size()), 6, &dialog);
+        table->setHorizontalHeaderLabels({QStringLiteral("EMPRESA"), QStringLiteral("Tipo:"),
+                                          QStringLiteral("ID:"), QStringLiteral("CAMPO:"),
+                                          QStringLiteral("Erro:"), QStringLiteral(u"Solução:")});
+        for (int r = 0; r < result.problems.size(); ++r) {
+            const UnitProblem& p = result.problems[r];
+            const QString values[] = {p.EMPRESA, p.TIPO, p.CHAVE, p.VALOR, p.ERRO, p.SOLUCAO};
+            for (int c = 0; c < 6; ++c)
+                table->setItem(r, c, new QTableWidgetItem(values[c]));
+        }
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        layout->addWidget(table);
+        dialog.resize(900, 400);
+        dialog.exec();
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+}
+
+void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* event)
+{
+    if (thread_) {
+        // The run ends at its next stop; the window closes then.
+        closeWhenDone_ = true;
+        thread_->requestCancel();
+        event->ignore();
+        return;
+    }
+    // The run saves the log itself; only the parameters are left to write.
+    SALVA_PARAMETROS();
+    event->accept();
+}
+
+bool TfrmGeraArquivoTXT::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && !inExitHandler_) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A popup (the lookup, a message) does not leave the box.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == edEntidade)
+                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::entidadeExit, Qt::QueuedConnection);
+            else if (watched == edDestino)
+                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::destinoExit, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace sigfis::gui

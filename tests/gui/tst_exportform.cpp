@@ -1,0 +1,384 @@
+// The export window over a real suite database: the checks before a run, a run and its status
+// list, cancelling during the fifth file, the remembered parameters, the entity box.
+
+#include "ExportFixture.h"
+#include "app/gui/UserDialogs.h"
+#include "export/ExportWriters.h"
+#include "export/TfrmGeraArquivoTXT.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace sigfis;
+using namespace sigfis::gui;
+using sigfis::test::ExportFixture;
+
+namespace {
+
+struct Harness {
+    ExportFixture fx;
+    QTemporaryDir work;
+    QList<UserMessage> messages;
+    std::function<void(const UserMessage&)> onMessage;
+
+    Harness()
+    {
+        fx.db().run({QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, "
+                                    u"NOME_AUTORID, CPF_AUTORID) VALUES (2, 'CÂMARA MUNICIPAL', "
+                                    u"1234, 'MARIA SOUZA', '123.456.789-09')"),
+                     QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO')"),
+                     QStringLiteral("INSERT INTO DESTINO VALUES (2, '01', 'GABINETE')"),
+                     QStringLiteral("INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')"),
+                     QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, "
+                                    "CODAUDESP) VALUES ('1', '02', '01', '02.01.001', 'OBRAS', 7)"),
+                     QStringLiteral("INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO')"),
+                     QStringLiteral("INSERT INTO TABPROJATIV VALUES ('2.015', 'MANUTENCAO', '1')"),
+                     QStringLiteral("INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, "
+                                    "SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC) VALUES (1, 2, '1', "
+                                    "'02', '02.01.001', '04', '122', '0001', '2.015', 10)")});
+        fx.writeReferenceTables();
+        UserDialogs::setMessageHandler([this](QWidget*, const UserMessage& m) {
+            messages << m;
+            if (onMessage)
+                onMessage(m);
+        });
+        UserDialogs::setFolderHandler([](QWidget*, const QString&, const QString&) { return QString(); });
+    }
+    ~Harness()
+    {
+        UserDialogs::setMessageHandler({});
+        UserDialogs::setFolderHandler({});
+    }
+
+    ExportFormContext context()
+    {
+        ExportFormContext c;
+        c.connection = &fx.db().connection();
+        c.parametersFile = work.filePath(QStringLiteral("TCERJPARAM.INI"));
+        c.refbasFolder = fx.refbasFolder();
+        c.errorLogPath = work.filePath(QStringLiteral("LOG_ERROS.XML"));
+        c.settingsFile = work.filePath(QStringLiteral("vesk.ini"));
+        return c;
+    }
+
+    // The fixture's parameters typed into the form.
+    void fill(TfrmGeraArquivoTXT& form)
+    {
+        const ExportParameters& p = fx.parameters;
+        form.cbMes->setCurrentIndex(form.cbMes->findText(p.monthItem));
+        form.edNome->setText(p.responsibleName);
+        form.edCpf->setText(p.cpf);
+        form.edDataMandato->setText(p.mandateStart);
+        form.edCaminho->setText(p.outputFolder);
+        form.edEntidade->setText(p.entity);
+        form.edDestino->setText(p.destination);
+        form.edUnidade->setText(p.managingUnit);
+    }
+};
+
+void tickOnly(TfrmGeraArquivoTXT& form, const QStringList& files)
+{
+    for (int i = 0; i < form.lstArquivos->count(); ++i) {
+        QListWidgetItem* item = form.lstArquivos->item(i);
+        item->setCheckState(files.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+RunOutcome runAndWait(TfrmGeraArquivoTXT& form)
+{
+    QSignalSpy ended(&form, &TfrmGeraArquivoTXT::runEnded);
+    form.btGerar->click();
+    if (!form.isRunning() && ended.isEmpty())
+        return {};
+    if (ended.isEmpty())
+        ended.wait(120000);
+    if (ended.isEmpty())
+        qFatal("the run did not end");
+    return ended.first().first().value<RunOutcome>();
+}
+
+} // namespace
+
+class TestExportForm : public QObject {
+    Q_OBJECT
+private slots:
+    void showsDefaults();
+    void checksStopTheRun_data();
+    void checksStopTheRun();
+    void runFillsStatusList();
+    void cancelDuringFifthFile_data();
+    void cancelDuringFifthFile();
+    void parametersRememberedAfterReopening();
+    void entityBox();
+    void sqlPageToggles();
+};
+
+void TestExportForm::showsDefaults()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    QCOMPARE(form.lbBanda->text(), QStringLiteral("S I G F I S  -  2011"));
+    QCOMPARE(form.paginas->currentIndex(), 0);
+    QVERIFY(!form.paginas->isTabVisible(1));
+    QVERIFY(!form.paginas->isTabVisible(3));
+    QCOMPARE(form.cbMes->currentIndex(), -1);   // no remembered parameters
+    QCOMPARE(form.cbMes->count(), 12);
+    QCOMPARE(form.lstArquivos->count(), 44);
+    int ticked = 0;
+    for (int i = 0; i < form.lstArquivos->count(); ++i) {
+        const QListWidgetItem* item = form.lstArquivos->item(i);
+        const bool vetoed = item->text().endsWith(QLatin1String("(VETADO)"));
+        QCOMPARE(item->checkState() == Qt::Checked, !vetoed);
+        QCOMPARE(bool(item->flags() & Qt::ItemIsEnabled), !vetoed);
+        ticked += item->checkState() == Qt::Checked;
+    }
+    QCOMPARE(ticked, 40);
+    // Unticking and ticking "Marcar/Desmarcar Todos." never ticks a vetoed item.
+    form.chMarcarTodos->setChecked(false);
+    form.chMarcarTodos->setChecked(true);
+    QCOMPARE(form.lstArquivos->findItems(QStringLiteral("OBRA.TXT (VETADO)"), Qt::MatchExactly)
+                 .first()->checkState(), Qt::Unchecked);
+    QVERIFY(!form.chContas->isVisible() && !form.chContas->isChecked());
+    QVERIFY(!form.chCNPJ->isChecked() && !form.chValidar->isChecked());
+    QCOMPARE(form.lstStatus->headerItem()->text(4), QStringLiteral("Tamanho"));
+    QCOMPARE(form.lstStatus->columnCount(), 7);
+}
+
+void TestExportForm::checksStopTheRun_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+
+    const int info = int(UserMessage::Icon::Information);
+    const int warning = int(UserMessage::Icon::Warning);
+    QTest::newRow("month") << "cbMes" << QStringLiteral(u"Escolha o Mês de Referência!") << info;
+    QTest::newRow("name") << "edNome" << QStringLiteral(u"O Campo Nome do Responsável não pode Ficar em Branco!") << info;
+    QTest::newRow("cpf") << "edCpf" << QStringLiteral(u"O Campo CPF do Responsável não pode Ficar em Branco!") << info;
+    QTest::newRow("folder") << "edCaminho" << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!") << warning;
+    QTest::newRow("entity") << "edEntidade" << QStringLiteral(u"Escolha uma Entidade Contábil!") << info;
+    QTest::newRow("destination") << "edDestino" << QStringLiteral("Escolha uma Unidade de Destino!") << info;
+    QTest::newRow("unit") << "edUnidade" << managingUnitWarning().text << warning;
+}
+
+void TestExportForm::checksStopTheRun()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    if (control == QLatin1String("cbMes"))
+        form.cbMes->setCurrentIndex(-1);
+    else if (control == QLatin1String("edCaminho"))
+        form.edCaminho->setText(h.work.filePath(QStringLiteral("missing/")));
+    if (auto* edit = qobject_cast<QLineEdit*>(
+            control == QLatin1String("edNome") ? form.edNome
+            : control == QLatin1String("edCpf") ? form.edCpf
+            : control == QLatin1String("edEntidade") ? form.edEntidade
+            : control == QLatin1String("edDestino") ? form.edDestino
+            : control == QLatin1String("edUnidade") ? form.edUnidade : nullptr))
+        edit->clear();
+
+    form.btGerar->click();
+    QVERIFY(!form.isRunning());
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.messages[0].title, QStringLiteral(u"Atenção"));
+    QCOMPARE(h.messages[0].text, text);
+    QCOMPARE(int(h.messages[0].icon), icon);
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 0);
+    QVERIFY(QDir(h.fx.outputFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestExportForm::runFillsStatusList()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    tickOnly(form, {QStringLiteral("ORGAO.TXT"), QStringLiteral("EMPENHO.TXT")});
+
+    const RunOutcome outcome = runAndWait(form);
+    QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
+
+    // Rows in the writers' order: Empenho.txt (no data) before Orgao.txt.
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 2);
+    const QTreeWidgetItem* empenho = form.lstStatus->topLevelItem(0);
+    QCOMPARE(empenho->text(0), QStringLiteral("Empenho.txt"));
+    QCOMPARE(empenho->text(1), QStringLiteral("26. EMPENHOS"));
+    QVERIFY(empenho->text(2).isEmpty());
+    QCOMPARE(empenho->data(0, Qt::UserRole).toInt(), int(FileState::NoData));
+    QVERIFY(!h.fx.exists(QStringLiteral("Empenho.txt")));
+
+    const QTreeWidgetItem* orgao = form.lstStatus->topLevelItem(1);
+    QCOMPARE(orgao->text(0), QStringLiteral("Orgao.txt"));
+    QCOMPARE(orgao->text(1), QStringLiteral(u"42. ORGÃO"));
+    QCOMPARE(orgao->data(0, Qt::UserRole).toInt(), int(FileState::Generated));
+    QCOMPARE(orgao->text(2), QString::number(h.fx.lines(QStringLiteral("Orgao.txt")).size()));
+    QCOMPARE(orgao->text(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY(orgao->text(4).endsWith(QLatin1String(" Kb")));
+    QCOMPARE(orgao->text(6), QString());
+
+    // The final message, the first page, and the statements of the run.
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.messages.last().text, QStringLiteral(u"Operação Concluida com Sucesso!\r\r"
+                                                    u"Arquivos Gerados em: ") + h.fx.outputFolder());
+    QCOMPARE(form.paginas->currentIndex(), 0);
+    QVERIFY(form.btGerar->isEnabled());
+    QVERIFY(form.memoSql->toPlainText().contains(
+        QStringLiteral(u"--############ ORGAO.TXT (42. ORGÃO) ############")));
+    QCOMPARE(form.pbGeral->value(), form.pbGeral->maximum());
+}
+
+void TestExportForm::cancelDuringFifthFile_data()
+{
+    QTest::addColumn<bool>("whileWriting");
+    // A click that arrives while the fifth file is written is handled when its status is
+    // written: the file is finished and the run says it was cancelled.
+    QTest::newRow("while writing") << true;
+    // A click handled when the fifth file begins: the file is still written, its row keeps
+    // no final values and no cancel message is shown.
+    QTest::newRow("as the file begins") << false;
+}
+
+void TestExportForm::cancelDuringFifthFile()
+{
+    QFETCH(bool, whileWriting);
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    bool clicked = false;
+    auto clickOnce = [&] {
+        if (!clicked && form.lstStatus->topLevelItemCount() == 5) {
+            const int state = form.lstStatus->topLevelItem(4)->data(0, Qt::UserRole).toInt();
+            if (whileWriting == (state != int(FileState::Filling))) {
+                clicked = true;
+                form.btCancelar->click();
+            }
+        }
+    };
+    connect(form.lstStatus->model(), &QAbstractItemModel::rowsInserted, &form, clickOnce);
+    connect(form.lstStatus->model(), &QAbstractItemModel::dataChanged, &form, clickOnce);
+
+    const RunOutcome outcome = runAndWait(form);
+    QVERIFY(clicked);
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 5);
+    const QTreeWidgetItem* fifth = form.lstStatus->topLevelItem(4);
+    QCOMPARE(fifth->text(0), QStringLiteral("Bilhete.txt"));
+    if (whileWriting) {
+        QVERIFY(fifth->data(0, Qt::UserRole).toInt() != int(FileState::Filling));
+        QCOMPARE(h.messages.size(), 2);
+        QCOMPARE(h.messages[0].text, QStringLiteral(u"Operação Cancelada!!"));
+    } else {
+        QCOMPARE(fifth->data(0, Qt::UserRole).toInt(), int(FileState::Filling));
+        QVERIFY(fifth->text(2).isEmpty());
+        QCOMPARE(h.messages.size(), 1);
+    }
+    QVERIFY(h.messages.last().text.startsWith(QStringLiteral(u"Operação Concluida com Sucesso!")));
+    // The other 35 writers stopped at their first step.
+    for (const char* later : {"Concilia.txt", "ContaCont.txt", "Orgao.txt", "UnidOrca.txt"})
+        QVERIFY2(!h.fx.exists(QString::fromLatin1(later)), later);
+}
+
+void TestExportForm::parametersRememberedAfterReopening()
+{
+    Harness h;
+    {
+        TfrmGeraArquivoTXT form(h.context());
+        h.fill(form);
+        form.cbTipoAto->setCurrentIndex(1);
+        form.lbNomeEntidade->setText(QStringLiteral(u"CÂMARA MUNICIPAL"));
+        form.lbNomeDestino->setText(QStringLiteral("GABINETE"));
+        tickOnly(form, {QStringLiteral("ORGAO.TXT")});
+        runAndWait(form);
+        form.cbMes->setCurrentIndex(form.cbMes->findText(QStringLiteral("04 - Abril")));
+        form.close();
+    }
+    TfrmGeraArquivoTXT reopened(h.context());
+    QCOMPARE(reopened.cbMes->currentText(), QStringLiteral("04 - Abril"));
+    QCOMPARE(reopened.edNome->text(), h.fx.parameters.responsibleName);
+    QCOMPARE(reopened.edCpf->text(), h.fx.parameters.cpf);
+    QCOMPARE(reopened.edDataMandato->text(), h.fx.parameters.mandateStart);
+    QCOMPARE(reopened.cbTipoAto->currentText(), QStringLiteral("2 - Decreto"));
+    QCOMPARE(reopened.edCaminho->text(), h.fx.outputFolder());
+    QCOMPARE(reopened.edEntidade->text(), QStringLiteral("2"));
+    QCOMPARE(reopened.lbNomeEntidade->text(), QStringLiteral(u"CÂMARA MUNICIPAL"));
+    QCOMPARE(reopened.edUnidade->text(), QStringLiteral("1234"));
+    QCOMPARE(reopened.edDestino->text(), QStringLiteral("01"));
+    QCOMPARE(reopened.lbNomeDestino->text(), QStringLiteral("GABINETE"));
+    // Every file starts ticked again.
+    QCOMPARE(reopened.lstArquivos->findItems(QStringLiteral("EMPENHO.TXT"), Qt::MatchExactly)
+                 .first()->checkState(), Qt::Checked);
+}
+
+void TestExportForm::entityBox()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    form.edDestino->setText(QStringLiteral("01"));
+    form.lbNomeDestino->setText(QStringLiteral("GABINETE"));
+    form.edUnidade->setText(QStringLiteral("77"));
+
+    form.edEntidade->setText(QStringLiteral("2"));
+    form.entidadeExit();
+    QCOMPARE(form.lbNomeEntidade->text(), QStringLiteral(u"CÂMARA MUNICIPAL"));
+    QCOMPARE(form.edNome->text(), QStringLiteral("MARIA SOUZA"));
+    QCOMPARE(form.edCpf->text(), QStringLiteral("12345678909"));
+    QCOMPARE(form.edUnidade->text(), QStringLiteral("1234"));
+    QVERIFY(form.edDestino->text().isEmpty());   // changing the entity clears the destination
+    QVERIFY(form.lbNomeDestino->text().isEmpty());
+    QVERIFY(h.messages.isEmpty());
+
+    // An entity without a SIGFIS code: the warning, and the unit stays.
+    form.edEntidade->setText(QStringLiteral("3"));
+    form.entidadeExit();
+    QCOMPARE(form.lbNomeEntidade->text(), QStringLiteral("FUNDO"));
+    QCOMPARE(form.edUnidade->text(), QStringLiteral("1234"));
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.messages[0], managingUnitWarning());
+
+    // The destination box finds its name.
+    form.edEntidade->setText(QStringLiteral("2"));
+    form.entidadeExit();
+    form.edDestino->setText(QStringLiteral("01"));
+    form.destinoExit();
+    QCOMPARE(form.lbNomeDestino->text(), QStringLiteral("GABINETE"));
+
+    // Blank entity: the name goes, nothing else happens.
+    form.edEntidade->setText(QStringLiteral("  "));
+    form.entidadeExit();
+    QVERIFY(form.lbNomeEntidade->text().isEmpty());
+}
+
+void TestExportForm::sqlPageToggles()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.edNome->setFocus();
+    QTest::keyClick(form.edNome, Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(form.paginas->isTabVisible(3));
+    QCOMPARE(form.paginas->currentIndex(), 3);
+    form.alternarSql();
+    QVERIFY(!form.paginas->isTabVisible(3));
+    QCOMPARE(form.paginas->currentIndex(), 0);
+    form.close();
+}
+
+QTEST_MAIN(TestExportForm)
+#include "tst_exportform.moc"
