@@ -466,6 +466,22 @@ private Q_SLOTS:
         QCOMPARE(int(fx.observer.finishedRow("Concilia.txt")->state), int(FileState::Generated));
     }
 
+    // A cheque number with a quote is looked up as it stands (the value is bound, not pasted).
+    void conciliaChequeWithAQuote()
+    {
+        ExportFixture fx;
+        addAccounting(fx);
+        fx.db().run({
+            "INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, DTCONCILIA) VALUES "
+            "(95, '12345-6', '2011-03-23', 'O''1', 'Aspas', 0, 1.00, NULL)",
+        });
+        fx.tickOnly({"Concilia.txt"});
+        fx.run();
+        QVERIFY(fx.lines("Concilia.txt")
+                    .contains(conciliaLine("11110100", "1", "ASPAS", "23032011",
+                                           "0000000000000100", "95")));
+    }
+
     // The numbers above are those the per-item statements give on the same data.
     void conciliaNumbersMatchTheStatements_data()
     {

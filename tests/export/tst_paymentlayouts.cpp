@@ -373,6 +373,74 @@ private Q_SLOTS:
                                                                  : QStringList{});
     }
 
+    // The codes of payments whose bank account is typed with a trailing space or in another
+    // case, and of a commitment whose appropriation line appears twice, are those the
+    // per-payment statement gives.
+    void pagEmpCodesMatchTheStatement_data()
+    {
+        QTest::addColumn<bool>("chContas");
+        QTest::newRow("every account") << false;
+        QTest::newRow("linked accounts only") << true;
+    }
+
+    void pagEmpCodesMatchTheStatement()
+    {
+        QFETCH(bool, chContas);
+        ExportFixture fx;
+        addPayments(fx);
+        fx.db().run({
+            // Appropriation line 6 twice for the entity, once extra-budgetary.
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+            "(6, 2, '1', '02', '02.01.001', 'N')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+            "(6, 2, '1', '02', '02.01.001', 'N')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, EXTRA) VALUES "
+            "(6, 2, '1', '02', '02.01.001', 'S')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('ab-1', 2, '11110100')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM) VALUES "
+            "(108, 108, 6, 1, '2011-03-01', 100.00, 'OR')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM) VALUES "
+            "(109, 109, 1, 1, '2011-03-01', 100.00, 'OR')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(20, 108, 108, '2011-03-18', 10.00, '020', '444-4')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(21, 109, 109, '2011-03-18', 10.00, '021', 'AB-1')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(22, 109, 109, '2011-03-18', 10.00, '022', NULL)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(23, 109, 109, '2011-03-18', 10.00, '023', '12345-6 ')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(24, 109, 109, '2011-03-19', 10.00, '024', '777-1')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(25, 109, 109, '2011-03-19', 10.00, '025', '555-5  ')",
+        });
+        fx.parameters.chContas = chContas;
+        fx.tickOnly({"PagEmp.txt"});
+        fx.run();
+
+        const QMap<int, QStringList> expected = {
+            {108, {"1.1.1.3.03", "1.1.1.3.03"}},
+            {109, chContas ? QStringList{"11110100", "11120200"}
+                           : QStringList{"11110100", "15100000", "11120200"}},
+        };
+        int checked = 0;
+        for (const QString& line : fx.lines("PagEmp.txt")) {
+            const int number = line.mid(8, 10).trimmed().toInt();
+            if (!expected.contains(number))
+                continue;
+            QStringList codes;
+            for (int i = 0; i < 3; ++i) {
+                const QString code = line.mid(46 + 34 * i, 34).trimmed();
+                if (!code.isEmpty())
+                    codes << code;
+            }
+            QCOMPARE(codes, expected.value(number));
+            QCOMPARE(codesByStatement(fx, number, chContas), codes);
+            ++checked;
+        }
+        QCOMPARE(checked, 3); // 108 on one day, 109 on two
+    }
+
     void retencao()
     {
         ExportFixture fx;

@@ -143,51 +143,40 @@ Layout movConta()
     return l;
 }
 
-// The posting numbers of the reconciliation items, as "the highest REG of ORDCAI (or NLANC of
-// ORDCAIBANCO) with this cheque number on this date", loaded once per writer the first time an
-// item needs one instead of one statement per item.
+// The posting number of a reconciliation item: "the highest REG of ORDCAI (or NLANC of
+// ORDCAIBANCO) with this cheque number on this date". The statement is prepared once per writer
+// and run once per distinct cheque and date, the cheque bound as the text the item carries.
 class PostingNumbers {
 public:
-    // `statement` selects the cheque number, the date and the highest number per pair.
-    explicit PostingNumbers(const char* statement) : statement_(statement) {}
+    // `statement` takes the cheque number and the date, and returns the number (0 for none).
+    explicit PostingNumbers(const char* statement) : text_(statement) {}
 
     qint64 find(Connection& connection, const QString& cheque, const QDate& date)
     {
-        if (!loaded_)
-            load(connection);
-        return numbers_.value(Key{chequeKey(cheque), date.toJulianDay()}, 0);
+        const Key key{cheque, date.toJulianDay()};
+        const auto it = numbers_.constFind(key);
+        if (it != numbers_.cend())
+            return *it;
+        if (!statement_.isValid()) {
+            transaction_ = connection.begin(Transaction::Access::ReadOnly);
+            statement_ = connection.prepare(transaction_, QString::fromLatin1(text_));
+        }
+        statement_.bind(0, cheque);
+        statement_.bind(1, date);
+        Cursor c = statement_.open(transaction_);
+        const qint64 number = c.next() ? c.integer(0) : 0;
+        numbers_.insert(key, number);
+        return number;
     }
 
 private:
     using Key = std::pair<QString, qint64>;
 
-    // The database compares texts as if padded with spaces: "123" and "123 " are the same
-    // cheque. Letters keep their case.
-    static QString chequeKey(const QString& cheque)
-    {
-        qsizetype end = cheque.size();
-        while (end > 0 && cheque.at(end - 1) == QLatin1Char(' '))
-            --end;
-        return cheque.left(end);
-    }
-
-    void load(Connection& connection)
-    {
-        loaded_ = true;
-        Cursor c = connection.query(QString::fromLatin1(statement_));
-        while (c.next()) {
-            const Key key{chequeKey(c.text(0)), c.date(1).toJulianDay()};
-            const qint64 number = c.integer(2);
-            auto it = numbers_.find(key);
-            if (it == numbers_.end())
-                numbers_.insert(key, number);
-            else if (number > *it)
-                *it = number;
-        }
-    }
-
-    const char* statement_;
-    bool loaded_ = false;
+    const char* text_;
+    // Held until the writer's state goes (the end of the run): one read-only transaction for
+    // all the lookups of the file.
+    Transaction transaction_;
+    Statement statement_;
     QHash<Key, qint64> numbers_;
 };
 
@@ -197,15 +186,14 @@ Layout concilia()
         QString itemDate; // ddmmyyyy
         QString groupCode;
         qint64 postingNumber = 0;
-        // Rows without a cheque number or a date can never match a comparison.
-        PostingNumbers cash{"SELECT ORDCAI.CHEQN, ORDCAI.DTLAN, MAX(ORDCAI.REG) AS LANC FROM ORDCAI"
-                            " WHERE ORDCAI.CHEQN IS NOT NULL AND ORDCAI.DTLAN IS NOT NULL"
-                            " GROUP BY ORDCAI.CHEQN, ORDCAI.DTLAN"};
-        PostingNumbers bank{"SELECT ORDCAIBANCO.CHEQN, ORDCAIBANCO.DTCONTABILIZADO,"
-                            " MAX(ORDCAIBANCO.NLANC) AS LANC FROM ORDCAIBANCO"
-                            " WHERE ORDCAIBANCO.CHEQN IS NOT NULL"
-                            " AND ORDCAIBANCO.DTCONTABILIZADO IS NOT NULL"
-                            " GROUP BY ORDCAIBANCO.CHEQN, ORDCAIBANCO.DTCONTABILIZADO"};
+        // The cheque goes as text of no character set, as a literal of the statement text did
+        // (and a text longer than the column matches nothing instead of failing).
+        PostingNumbers cash{"SELECT COALESCE(MAX(ORDCAI.REG), 0) AS LANC FROM ORDCAI"
+                            " WHERE ORDCAI.CHEQN = CAST(? AS VARCHAR(8000))"
+                            " AND ORDCAI.DTLAN = ?"};
+        PostingNumbers bank{"SELECT COALESCE( MAX(ORDCAIBANCO.NLANC), 0) AS LANC  FROM ORDCAIBANCO"
+                            " WHERE ORDCAIBANCO.CHEQN = CAST(? AS VARCHAR(8000))"
+                            " AND ORDCAIBANCO.DTCONTABILIZADO = ?"};
     };
     auto state = std::make_shared<std::unique_ptr<State>>();
     const Column GRUPO = column("GRUPO");

@@ -65,45 +65,77 @@ Layout liqEmp()
 
 // The ledger codes of the bank accounts that paid each commitment number in the month: the
 // first three rows of the account statement for that number, in the order the database returns
-// them, repeats included. Loaded once per writer with the same statement minus the number
-// (which becomes a selected column) instead of one statement per payment line.
+// them, repeats included. Loaded once per writer instead of one statement per payment line.
+//
+// The statement walks the month's payments (by their date) and joins each, by its key, to its
+// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk
+// and the commitment are left to the database here: the creditors with a document, the entity's
+// budgetary appropriation lines and the bank accounts with their chart entries are few, each
+// read once with the statement's own conditions and matched to the payments by key. A payment
+// gives each of its account's codes once per creditor and appropriation line that pass, as the
+// statement's joins give them.
 class PaymentAccounts {
 public:
     static constexpr int kCodes = 3;
 
-    static SqlText statement(const RunValues& run)
-    {
-        const QString linkFilter = run.parameters.chContas
-                                       ? QStringLiteral("            AND P.SEQ_TCE IS NOT NULL")
-                                       : QString();
-        return SqlText()
-               << u"SELECT     A.NEMPG, E.BALCO      FROM RATEIO_PAGAMENTO A          INNER JOIN"
-                  u" DESPES      B ON B.PKEMP = A.PKEMP          INNER JOIN DESFOR      D ON "
-                  u"D.CODIF"
-                  u" = B.CODIF          INNER JOIN DESDIS      C ON C.FICHA = B.FICHA          "
-                  u"INNER"
-                  u" JOIN DESCON      E ON E.CONTA = A.CONTA          INNER JOIN CONPLA_VESK P ON"
-                  u" P.BALCO = E.BALCO AND P.EMPRESA = E.EMPRESA         WHERE                 "
-                  u"(C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"            AND (A.DTLAN >= "
-               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") "
-               << u"            AND (C.EXTRA = 'N') "
-               << u"            AND (NOT D.INSMF IS NULL OR D.INSMF <> '') "
-               << u"            AND (B.VADEM > 0)" << linkFilter;
-    }
-
     void load(Connection& connection, const RunValues& run)
     {
-        const SqlText sql = statement(run);
+        // Keys that are integers match as integers; NULL matches nothing.
+        QHash<qint64, int> creditors;
+        QHash<qint64, int> lines;
+        QHash<QByteArray, QList<qint32>> codesOfAccount;
+        {
+            Cursor c = connection.query(QStringLiteral(
+                "SELECT D.CODIF FROM DESFOR D WHERE (NOT D.INSMF IS NULL OR D.INSMF <> '')"));
+            while (c.next()) {
+                if (!c.isNull(0))
+                    ++creditors[c.integer(0)];
+            }
+        }
+        {
+            const SqlText sql = SqlText() << u"SELECT C.FICHA FROM DESDIS C WHERE (C.EMPRESA = "
+                                          << run.entity()
+                                          << u" OR C.EMPRESA IS NULL) AND (C.EXTRA = 'N')";
+            Cursor c = connection.query(sql.text(), sql.params());
+            while (c.next()) {
+                if (!c.isNull(0))
+                    ++lines[c.integer(0)];
+            }
+        }
+        {
+            const QString linkFilter = run.parameters.chContas
+                                           ? QStringLiteral(" WHERE P.SEQ_TCE IS NOT NULL")
+                                           : QString();
+            Cursor c = connection.query(
+                QStringLiteral("SELECT E.CONTA, E.BALCO FROM DESCON E INNER JOIN CONPLA_VESK P"
+                               " ON P.BALCO = E.BALCO AND P.EMPRESA = E.EMPRESA") +
+                linkFilter);
+            while (c.next())
+                codesOfAccount[accountKey(c.bytes(0))].append(intern(c.text(1)));
+        }
+
+        const SqlText sql = SqlText()
+                            << u"SELECT A.NEMPG, A.CONTA, B.CODIF, B.FICHA FROM RATEIO_PAGAMENTO A"
+                               u" INNER JOIN DESPES B ON B.PKEMP = A.PKEMP WHERE (A.DTLAN >= "
+                            << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim
+                            << u") AND (B.VADEM > 0)";
         Cursor c = connection.query(sql.text(), sql.params());
         while (c.next()) {
-            // A payment entry without a commitment number matches no number.
-            if (c.isNull(0))
+            // A payment without a commitment number matches no number; one without an account,
+            // a creditor or a line, no row of the statement.
+            if (c.isNull(0) || c.isNull(1) || c.isNull(2) || c.isNull(3))
+                continue;
+            const auto account = codesOfAccount.constFind(accountKey(c.bytes(1)));
+            if (account == codesOfAccount.cend())
+                continue;
+            const int repeats = creditors.value(c.integer(2)) * lines.value(c.integer(3));
+            if (repeats == 0)
                 continue;
             Codes& codes = byNumber_[c.integer(0)];
-            if (codes.count == kCodes)
-                continue;
-            codes.index[codes.count++] = intern(c.text(1));
+            for (qint32 code : *account) {
+                for (int i = 0; i < repeats && codes.count < kCodes; ++i)
+                    codes.index[codes.count++] = code;
+            }
         }
     }
 
@@ -131,6 +163,14 @@ private:
         distinct_.append(code);
         indexOf_.insert(code, qint32(distinct_.size() - 1));
         return qint32(distinct_.size() - 1);
+    }
+
+    // The database compares account numbers as texts padded with spaces, byte for byte.
+    static QByteArray accountKey(QByteArray account)
+    {
+        while (account.endsWith(' '))
+            account.chop(1);
+        return account;
     }
 
     QHash<qint64, Codes> byNumber_;
