@@ -144,6 +144,15 @@ int main(int argc, char** argv)
     settings.refbasFolder = DEVOLVE_CAMINHO("RD", context);
     settings.errorLogPath = out.filePath("LOG_ERROS.XML");
 
+    // A first run warms the database's page cache, so that the measured run and the floors
+    // (measured after it) read the same warm pages and the first file to touch a table is not
+    // charged for the disk.
+    {
+        TimingObserver warmUp;
+        ExportRun first(connection, warmUp);
+        first.run(p, settings);
+    }
+
     TimingObserver observer;
     ExportRun run(connection, observer);
     QElapsedTimer total;
