@@ -2,6 +2,7 @@
 // fixture, line by line, with and without the options that leave unrelated accounts out.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
@@ -16,28 +17,20 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::SqlObserver;
+using sigfis::test::loggedStatement;
+using sigfis::test::provenStatement;
+using sigfis::test::words;
+using sigfis::test::checkDemoRun;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 QString num(const QString& s, int n)
 {
     return COMPLETA_ESPACOS(n, NUMERO_ALINHADO(s, n));
-}
-
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
 }
 
 // Entity 2's chart, the general chart, bank accounts, journal lines and the cash and bank
@@ -222,98 +215,6 @@ qint64 postingNumberByStatement(ExportFixture& fx, const QString& origin, const 
                   cheque + "' AND ORDCAIBANCO.DTCONTABILIZADO = '" + date + "'";
     Cursor c = fx.db().connection().query(sql);
     return c.next() ? c.integer(0) : -1;
-}
-
-struct SqlObserver : test::RecordingObserver {
-    QString sql;
-    void sqlLogged(const QString& lines) override { sql += lines; }
-};
-
-// The statement of a file as the run logged it.
-QString loggedStatement(const QString& sql, const QString& file)
-{
-    const QString marker = "--############ " + file.toUpper() + " (";
-    const qsizetype at = sql.indexOf(marker);
-    if (at < 0)
-        return {};
-    const qsizetype start = sql.indexOf(QStringLiteral("\n \n"), at) + 3;
-    return sql.mid(start, sql.indexOf(QLatin1Char('\n'), start) - start);
-}
-
-// The statements proven against the schema, by their label.
-QString provenStatement(const QString& label)
-{
-    QFile file(QStringLiteral(SIGFIS_SOURCE_DIR "/tests/db/program_statements.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const qsizetype at = lines.indexOf("-- " + label);
-    if (at < 0 || at + 1 >= lines.size())
-        return {};
-    QString statement = lines.at(at + 1);
-    statement.chop(1); // ";"
-    return statement;
-}
-
-QString words(QString s)
-{
-    return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
-}
-
-// A run of the demo workspace (entity 1, March 2011, only `files` ticked): each file must be
-// there with data and every line of its record length.
-void checkDemoRun(const QList<std::pair<QString, int>>& files)
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    demo::DemoOptions options;
-    options.dir = dir.filePath(QStringLiteral("ws"));
-    const demo::DemoResult built = demo::buildDemoWorkspace(options);
-    ConnectionOptions connectionOptions;
-    connectionOptions.database = built.databaseFile;
-    Connection db = Connection::attach(connectionOptions);
-
-    ExportParameters p;
-    p.monthItem = QStringLiteral(u"03 - Março");
-    p.responsibleName = QStringLiteral("JOSE DA SILVA");
-    p.cpf = QStringLiteral("123.456.789-09");
-    p.outputFolder = dir.filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(p.outputFolder));
-    p.entity = QStringLiteral("1");
-    p.managingUnit = QStringLiteral("1234");
-    QStringList wanted;
-    for (const auto& file : files)
-        wanted << file.first.toUpper();
-    for (const WriterEntry& entry : exportWriters()) {
-        const QString name = QString::fromLatin1(entry.file).toUpper();
-        if (!wanted.contains(name))
-            p.untickedFiles.insert(name);
-    }
-    RunSettings settings;
-    settings.Mexer = QStringLiteral("2011");
-    settings.refbasFolder = built.refbasFolder;
-    settings.errorLogPath = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
-    test::RecordingObserver observer;
-    ExportRun run(db, observer);
-    const RunOutcome outcome = run.run(p, settings);
-    QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
-
-    for (const auto& [name, length] : files) {
-        const FileStatusRow* row = observer.finishedRow(name);
-        QVERIFY2(row, qPrintable(name));
-        QVERIFY2(row->state == FileState::Generated || row->state == FileState::GeneratedWithErrors,
-                 qPrintable(name));
-        QFile file(p.outputFolder + QLatin1Char('/') + name);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-        QByteArray bytes = file.readAll();
-        QVERIFY(bytes.endsWith("\r\n"));
-        bytes.chop(1); // each line keeps its CR
-        const QList<QByteArray> lines = bytes.split('\n');
-        QCOMPARE(qint64(lines.size()), row->records);
-        for (const QByteArray& line : lines)
-            QVERIFY2(line.size() == length + 1 && line.endsWith('\r'),
-                     qPrintable(name + ": " + line));
-    }
 }
 
 } // namespace

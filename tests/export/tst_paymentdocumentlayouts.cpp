@@ -1,30 +1,18 @@
 // Bilhete, Diaria, FolhaPgt and NotaFiscal from a small fixture, line by line.
 
 #include "ExportFixture.h"
+#include "GoldenLines.h"
 #include "app/text/TextHelpers.h"
 
 #include <QtTest>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::pad;
+using sigfis::test::spaces;
+using sigfis::test::sorted;
 
 namespace {
-
-QString pad(const QString& s, int n)
-{
-    return COMPLETA_ESPACOS(n, s);
-}
-
-QString spaces(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-QStringList sorted(QStringList lines)
-{
-    lines.sort();
-    return lines;
-}
 
 // Entity 2, March 2011. Fichas: 1 entity 2 unit 7; 2 no entity, unit without court code;
 // 3 entity 2 extra-budgetary; 4 entity 3; 5 entity 2 payroll. Creditors: 1 a company, 2 a

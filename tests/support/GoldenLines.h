@@ -59,4 +59,17 @@ inline QStringList provenStatements()
     return result;
 }
 
+// The statement of a file as a run logged it on its SQL page.
+QString loggedStatement(const QString& sql, const QString& file);
+
+// The statement proven against the schema under `label` in tests/db/program_statements.sql.
+QString provenStatement(const QString& label);
+
+// White space folded, for comparing statements written over several lines.
+QString words(QString s);
+
+// Runs the export of the demo workspace (entity 1, March 2011) with only `files` ticked, each
+// given with its record length: each file must be written with data, every line of that length.
+void checkDemoRun(const QList<std::pair<QString, int>>& files);
+
 } // namespace sigfis::test
