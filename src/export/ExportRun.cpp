@@ -218,17 +218,72 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     } else {
         if (layout->prepare)
             layout->prepare(values_, state);
+        // How each field is written, settled on the first row: fixed texts (blanks, literals)
+        // encoded once and joined, columns read straight from the cursor, the rest through
+        // their functions.
+        struct Step {
+            enum class How { Fixed, ColumnText, ColumnAmount, ColumnDate, Function } how;
+            const LayoutField* field = nullptr;
+            int column = -1;
+            QString fixed;
+        };
+        std::vector<Step> steps;
+        auto plan = [&]() {
+            for (const LayoutField& field : layout->fields) {
+                const bool fixed =
+                    (field.kind == FieldKind::Blank && !field.value) || field.literal;
+                if (fixed) {
+                    const FieldValue value =
+                        field.literal ? FieldValue(*field.literal) : FieldValue{};
+                    if (steps.empty() || steps.back().how != Step::How::Fixed)
+                        steps.push_back(Step{Step::How::Fixed});
+                    appendField(steps.back().fixed, field.kind, field.width, value);
+                    continue;
+                }
+                Step step{Step::How::Function, &field};
+                if (field.source) {
+                    step.how = field.kind == FieldKind::Amount ? Step::How::ColumnAmount
+                               : field.kind == FieldKind::Date ? Step::How::ColumnDate
+                                                               : Step::How::ColumnText;
+                }
+                steps.push_back(std::move(step));
+            }
+        };
         QString record;
         record.reserve(layout->recordLength + 16);
+        QString scratch;
         qint64 rows = 0;
         do {
             const RowContext context(cursor, values_, state);
             if (layout->beforeRow)
                 layout->beforeRow(context);
-            record.clear();
-            for (const LayoutField& field : layout->fields) {
-                const FieldValue value = field.value ? field.value(context) : FieldValue{};
-                record += encodeField(field.kind, field.width, value);
+            if (rows == 0)
+                plan();
+            record.resize(0);
+            for (Step& step : steps) {
+                // A column is resolved when first read, as a function reading it would be.
+                if (step.column < 0 && step.field && step.field->source &&
+                    step.how != Step::How::Function)
+                    step.column = step.field->source->index(cursor);
+                switch (step.how) {
+                case Step::How::Fixed:
+                    record.append(step.fixed);
+                    break;
+                case Step::How::ColumnText:
+                    appendTextField(record, step.field->kind, step.field->width,
+                                    cursor.textInto(step.column, scratch));
+                    break;
+                case Step::How::ColumnAmount:
+                    appendAmountField(record, step.field->width, cursor.decimal(step.column));
+                    break;
+                case Step::How::ColumnDate:
+                    appendDateField(record, step.field->width, cursor.date(step.column));
+                    break;
+                case Step::How::Function:
+                    appendField(record, step.field->kind, step.field->width,
+                                step.field->value ? step.field->value(context) : FieldValue{});
+                    break;
+                }
             }
             file.append(record);
             if (layout->afterRow)

@@ -49,7 +49,7 @@ LayoutField f(int width, FieldKind kind, Column source, const char* label)
         read = [source](const RowContext& row) -> FieldValue { return row.text(*source); };
         break;
     }
-    return LayoutField{width, kind, std::move(read), label};
+    return LayoutField{width, kind, std::move(read), label, std::move(source), std::nullopt};
 }
 
 LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label)
@@ -60,7 +60,7 @@ LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label)
 LayoutField constant(int width, FieldKind kind, const QString& literal, const char* label)
 {
     return LayoutField{width, kind, [literal](const RowContext&) -> FieldValue { return literal; },
-                       label};
+                       label, nullptr, literal};
 }
 
 LayoutField blank(int width, const char* label)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sigfis {
@@ -64,6 +65,10 @@ struct LayoutField {
     FieldKind kind = FieldKind::Blank;
     ValueFunction value;   // empty for Blank
     const char* label = "";
+    // Set when the value is a column read as the kind needs it, or a literal: the writer frame
+    // then reads or encodes it directly instead of calling `value` for every row.
+    Column source;
+    std::optional<QString> literal;
 };
 
 // Field builders, so a layout reads like its table: f(4, Num, col("UNIDADE"), "Budget unit").

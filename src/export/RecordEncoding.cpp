@@ -42,15 +42,6 @@ const char* kindName(FieldKind kind)
                        .arg(QLatin1String(kindName(kind))));
 }
 
-QString textOf(FieldKind kind, const FieldValue& value)
-{
-    if (std::holds_alternative<std::monostate>(value))
-        return {};
-    if (const auto* text = std::get_if<QString>(&value))
-        return *text;
-    wrongValue(kind);
-}
-
 Decimal amountOf(const FieldValue& value)
 {
     if (std::holds_alternative<std::monostate>(value))
@@ -69,37 +60,124 @@ QDate dateOf(const FieldValue& value)
     wrongValue(FieldKind::Date);
 }
 
+void padTo(QString& out, qsizetype end)
+{
+    if (out.size() < end)
+        out.resize(end, QLatin1Char(' '));
+}
+
 } // namespace
 
-QString encodeField(FieldKind kind, int width, const FieldValue& value)
+void appendTextField(QString& out, FieldKind kind, int width, QStringView text)
 {
+    if (kind == FieldKind::Amount || kind == FieldKind::Date)
+        wrongValue(kind);
+    if (width <= 0)
+        return;
+    const qsizetype end = out.size() + width;
     switch (kind) {
     case FieldKind::Alpha:
     case FieldKind::Const:
-        return COMPLETA_ESPACOS(width, textOf(kind, value));
+        out.append(text.left(width));
+        break;
     case FieldKind::Text:
-        return COMPLETA_ESPACOS(width, LIMPA_TEXTO(textOf(kind, value)));
     case FieldKind::Line:
-        return COMPLETA_ESPACOS(width, LIMPA_TEXTO(TIRA_ENTER(textOf(kind, value))));
+        appendCleanText(out, text, kind == FieldKind::Line);
+        if (out.size() > end)
+            out.truncate(end);
+        break;
     case FieldKind::Num:
-        return COMPLETA_ESPACOS(width, NUMERO_ALINHADO(textOf(kind, value), width));
+        appendAlignedNumber(out, text, width);
+        return;
     case FieldKind::Zeros:
-        return ZEROS_ESQUERDA(textOf(kind, value), width);
+        appendZeroFilled(out, text, width);
+        return;
     case FieldKind::Digits:
-        return COMPLETA_ESPACOS(width, SO_NUMEROS(textOf(kind, value)));
-    case FieldKind::Amount:
-        return COMPLETA_ESPACOS(width, FORMATA_VALOR(VALOR_FIXO(2, amountOf(value)), width));
-    case FieldKind::Date:
-        return COMPLETA_ESPACOS(width, FORMATA_DATA(dateOf(value)));
+        for (QChar c : text) {
+            if (out.size() == end)
+                break;
+            if (E_DIGITO(c))
+                out.append(c);
+        }
+        break;
     case FieldKind::Blank:
-        return COMPLETA_ESPACOS(width, {});
+    case FieldKind::Amount:
+    case FieldKind::Date:
+        break;
     }
-    wrongValue(kind);
+    padTo(out, end);
+}
+
+void appendAmountField(QString& out, int width, const Decimal& amount)
+{
+    if (width <= 0)
+        return;
+    // The cents with their sign: what VALOR_FIXO writes once FORMATA_VALOR has taken out the
+    // separator, zero-filled; a negative keeps its "-" in front of width - 1 digits.
+    const qint64 cents = amount.roundedTo(2);
+    quint64 magnitude = cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    const qsizetype start = out.size();
+    out.resize(start + width);
+    QChar* const begin = out.data() + start;
+    QChar* p = begin + width;
+    const QChar* const digitsFrom = cents < 0 ? begin + 1 : begin;
+    while (p != digitsFrom) {
+        *--p = QChar(char16_t(u'0' + magnitude % 10));
+        magnitude /= 10;
+    }
+    if (cents < 0)
+        *begin = QLatin1Char('-');
+}
+
+void appendDateField(QString& out, int width, const QDate& date)
+{
+    if (width <= 0)
+        return;
+    const qsizetype end = out.size() + width;
+    if (width >= 8) {
+        appendFormattedDate(out, date);
+        if (out.size() > end)
+            out.truncate(end);
+    } else {
+        out.append(QStringView(FORMATA_DATA(date)).left(width));
+    }
+    padTo(out, end);
+}
+
+void appendField(QString& out, FieldKind kind, int width, const FieldValue& value)
+{
+    switch (kind) {
+    case FieldKind::Amount:
+        appendAmountField(out, width, amountOf(value));
+        return;
+    case FieldKind::Date:
+        appendDateField(out, width, dateOf(value));
+        return;
+    case FieldKind::Blank:
+        padTo(out, out.size() + std::max(width, 0));
+        return;
+    default:
+        break;
+    }
+    if (std::holds_alternative<std::monostate>(value))
+        appendTextField(out, kind, width, {});
+    else if (const auto* text = std::get_if<QString>(&value))
+        appendTextField(out, kind, width, *text);
+    else
+        wrongValue(kind);
+}
+
+QString encodeField(FieldKind kind, int width, const FieldValue& value)
+{
+    QString out;
+    out.reserve(std::max(width, 0));
+    appendField(out, kind, width, value);
+    return out;
 }
 
 RecordBuilder& RecordBuilder::add(FieldKind kind, int width, const FieldValue& value)
 {
-    text_.append(encodeField(kind, width, value));
+    appendField(text_, kind, width, value);
     return *this;
 }
 

@@ -37,6 +37,14 @@ using FieldValue = std::variant<std::monostate, QString, Decimal, QDate>;
 // pairing is a fault of the layout and throws AppError.
 QString encodeField(FieldKind kind, int width, const FieldValue& value);
 
+// What encodeField gives, appended to `out` (the record being built) without a text of its
+// own. The typed forms take the value as read: a text (a NULL is "") for the text kinds, an
+// amount for Amount, a date for Date; they throw AppError for a kind of another type.
+void appendField(QString& out, FieldKind kind, int width, const FieldValue& value);
+void appendTextField(QString& out, FieldKind kind, int width, QStringView text);
+void appendAmountField(QString& out, int width, const Decimal& amount);
+void appendDateField(QString& out, int width, const QDate& date);
+
 // Concatenates encoded fields in layout order.
 class RecordBuilder
 {

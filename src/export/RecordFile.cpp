@@ -91,7 +91,7 @@ void RecordFile::writeBuffer()
     }
     if (done == buffer_.size()) {
         writtenBytes_ += done;
-        buffer_.clear();
+        buffer_.resize(0);   // keeps its room for the next chunk
         recordEnds_.clear();
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/db/Statement.h"
 
 #include "app/db/DbInternal.h"
+#include "app/text/Cp1252.h"
 
 #include <ibase.h>
 
@@ -541,6 +542,48 @@ QString Cursor::text(int index) const
     if (loadScaled(f, p, v))
         return f.scale < 0 ? Decimal(v, -f.scale).toFixed(-f.scale) : QString::number(v);
     return QString();
+}
+
+QStringView Cursor::textInto(int index, QString& buffer) const
+{
+    const FieldInfo& f = field(d_, index);
+    if (isNull(index)) {
+        buffer.resize(0);
+        return {};
+    }
+    const unsigned char* p = d_->buffer.data() + f.offset;
+    const char* bytes = nullptr;
+    qsizetype size = 0;
+    if (f.type == SQL_TEXT) {
+        bytes = reinterpret_cast<const char*>(p);
+        size = f.length;
+    } else if (f.type == SQL_VARYING) {
+        bytes = reinterpret_cast<const char*>(p) + 2;
+        size = load<unsigned short>(p);
+    } else if (f.scale == 0 && (f.type == SQL_SHORT || f.type == SQL_LONG || f.type == SQL_INT64)) {
+        // QString::number of the value, without a text of its own.
+        qint64 v = 0;
+        loadScaled(f, p, v);
+        quint64 magnitude = v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
+        char16_t digits[24];
+        char16_t* q = digits + 24;
+        do {
+            *--q = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (v < 0)
+            *--q = u'-';
+        buffer.resize(0);
+        buffer.append(QStringView(q, digits + 24));
+        return buffer;
+    }
+    if (bytes && f.page == charsets::CodePage::Cp1252 && f.charLength == 0) {
+        buffer.resize(size);
+        cp1252::decodeInto(buffer.data(), QByteArrayView(bytes, size));
+        return buffer;
+    }
+    buffer = text(index);
+    return buffer;
 }
 
 qint64 Cursor::integer(int index) const

@@ -77,6 +77,9 @@ public:
     bool isNull(int index) const;
     // Text decoded by the column's own character set; numbers and dates as text; "" for NULL.
     QString text(int index) const;
+    // The same text as text(index), written into `buffer` (whose storage is reused from row to
+    // row) and returned as a view of it.
+    QStringView textInto(int index, QString& buffer) const;
     qint64 integer(int index) const;  // 0 for NULL
     Decimal decimal(int index) const; // exact for NUMERIC/DECIMAL; 0 for NULL
     double real(int index) const;     // 0 for NULL

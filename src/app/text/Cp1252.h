@@ -23,6 +23,8 @@ QByteArray encode(QStringView text);
 // 0x8D, 0x8F, 0x90, 0x9D) decode to the control characters of the same value, as Windows
 // does, so that they survive a round trip.
 QString decode(QByteArrayView bytes);
+// The same characters written to `out`, which has room for bytes.size() of them.
+void decodeInto(QChar* out, QByteArrayView bytes);
 
 // Whether `c` has a byte of its own in the code page.
 bool canEncode(char32_t c);

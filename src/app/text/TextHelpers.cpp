@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sigfis
@@ -16,10 +17,11 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The accented letters of code page 1252 that have a plain letter, indexed from U+00C0.
+// The accented letters of code page 1252 that have a plain letter, indexed from U+00C0
+// (0 where the character stays as it is).
 struct AccentTable {
     std::array<char16_t, 64> plain{};
-    AccentTable()
+    constexpr AccentTable()
     {
         const std::u16string_view accented =
             u"áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ";
@@ -29,6 +31,14 @@ struct AccentTable {
             plain[accented[i] - 0xC0] = letters[i];
     }
 };
+constexpr AccentTable kAccents;
+
+char16_t withoutAccent(char16_t u)
+{
+    if (u >= 0xC0 && u <= 0xFF && kAccents.plain[u - 0xC0] != 0)
+        return kAccents.plain[u - 0xC0];
+    return u;
+}
 
 QString remove(QString s, QChar c)
 {
@@ -63,35 +73,65 @@ int checkDigit(int sum)
 
 QString TIRA_ACENTOS(QStringView s)
 {
-    static const AccentTable table;
     QString out = s.toString();
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xC0 && u <= 0xFF && table.plain[u - 0xC0] != 0)
-            c = QChar(table.plain[u - 0xC0]);
-    }
+    for (QChar& c : out)
+        c = QChar(withoutAccent(c.unicode()));
     return out;
+}
+
+qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds)
+{
+    const qsizetype start = out.size();
+    out.resize(start + s.size());
+    QChar* const begin = out.data() + start;
+    QChar* dst = begin;
+    // A space that a following space would pair with: of each pair of spaces left after the
+    // removals, counted from the left, the second goes (so four spaces become two).
+    bool pairOpen = false;
+    for (const QChar qc : s) {
+        char16_t c = qc.unicode();
+        switch (c) {
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'\r':
+        case u'-':
+            continue;
+        case u'\n':
+            if (dropLineFeeds)
+                continue;
+            break;
+        case u' ':
+            pairOpen = !pairOpen;
+            if (!pairOpen)
+                continue;
+            break;
+        default:
+            break;
+        }
+        if (c != u' ')
+            pairOpen = false;
+        // Leading characters up to code 32 are trimmed (the pairing above still saw them).
+        if (c <= 32 && dst == begin)
+            continue;
+        c = withoutAccent(c);
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        *dst++ = QChar(c);
+    }
+    while (dst != begin && dst[-1].unicode() <= 32)
+        --dst;
+    const qsizetype written = dst - begin;
+    out.resize(start + written);
+    return written;
 }
 
 QString LIMPA_TEXTO(QStringView s)
 {
-    QString out = s.toString();
-    out.remove(QLatin1Char('\''));
-    out.remove(QLatin1Char('"'));
-    out.remove(QLatin1Char('\\'));
-    out.remove(QLatin1Char('/'));
-    out.remove(QLatin1Char('\r'));
-    out.remove(QLatin1Char('-'));
-    // One pass, not repeated: four spaces become two.
-    out.replace(QLatin1String("  "), QLatin1String(" "));
-    out = MAIUSCULAS(TIRA_ACENTOS(out));
-    qsizetype first = 0;
-    qsizetype last = out.size();
-    while (first < last && out.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && out.at(last - 1).unicode() <= 32)
-        --last;
-    return out.mid(first, last - first);
+    QString out;
+    appendCleanText(out, s);
+    return out;
 }
 
 QString TIRA_ENTER(QStringView s)
@@ -184,16 +224,74 @@ QString ALINHA_DIREITA(int n, QStringView s)
     return QString(n - head.size(), kSpace).append(head);
 }
 
+namespace
+{
+
+qsizetype digitCount(QStringView s)
+{
+    qsizetype count = 0;
+    for (QChar c : s)
+        count += isAsciiDigit(c) ? 1 : 0;
+    return count;
+}
+
+// Writes the digits of s from the `skip`-th on, at most `limit` of them.
+QChar* copyDigits(QChar* dst, QStringView s, qsizetype skip, qsizetype limit)
+{
+    for (QChar c : s) {
+        if (limit == 0)
+            break;
+        if (!isAsciiDigit(c))
+            continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        *dst++ = c;
+        --limit;
+    }
+    return dst;
+}
+
+} // namespace
+
+void appendAlignedNumber(QString& out, QStringView s, int n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype kept = std::min<qsizetype>(digitCount(s), n);
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    QChar* dst = out.data() + start;
+    dst = std::fill_n(dst, n - kept, kSpace);
+    copyDigits(dst, s, 0, kept);
+}
+
+void appendZeroFilled(QString& out, QStringView s, int n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype digits = digitCount(s);
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    QChar* dst = out.data() + start;
+    if (digits < n)
+        dst = std::fill_n(dst, n - digits, QLatin1Char('0'));
+    copyDigits(dst, s, std::max<qsizetype>(digits - n, 0), n);
+}
+
 QString NUMERO_ALINHADO(QStringView s, int n)
 {
-    return ALINHA_DIREITA(n, SO_NUMEROS(s));
+    QString out;
+    appendAlignedNumber(out, s, n);
+    return out;
 }
 
 QString ZEROS_ESQUERDA(QStringView s, int n)
 {
-    const QString digits = SO_NUMEROS(s);
-    return DIREITA(REPETE_CARACTER(n - static_cast<int>(digits.size()), QLatin1Char('0')) + digits,
-                   n);
+    QString out;
+    appendZeroFilled(out, s, n);
+    return out;
 }
 
 // --- Money ---
@@ -221,9 +319,31 @@ bool isZeroDate(const QDate& date)
     return !date.isValid() || date == QDate(1899, 12, 30);
 }
 
+void appendFormattedDate(QString& out, const QDate& x)
+{
+    if (isZeroDate(x))
+        return;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    x.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999) {
+        out.append(x.toString(QStringLiteral("ddMMyyyy")));
+        return;
+    }
+    const char16_t text[8] = {
+        char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
+        char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
+        char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
+        char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    out.append(QStringView(text, 8));
+}
+
 QString FORMATA_DATA(const QDate& x)
 {
-    return isZeroDate(x) ? QString() : x.toString(QStringLiteral("ddMMyyyy"));
+    QString out;
+    appendFormattedDate(out, x);
+    return out;
 }
 
 bool DATA_VALIDA(const QDate& x)

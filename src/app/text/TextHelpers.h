@@ -24,6 +24,9 @@ QString TIRA_ACENTOS(QStringView s);
 // Removes ' " \ / CR and hyphens, collapses pairs of spaces once, strips accents, upper-cases
 // a-z and trims characters up to code 32 from both ends.
 QString LIMPA_TEXTO(QStringView s);
+// LIMPA_TEXTO(s) appended to `out` in one pass, without a text of its own; with
+// `dropLineFeeds`, LIMPA_TEXTO(TIRA_ENTER(s)). Returns the number of characters appended.
+qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds = false);
 // Removes every carriage return and line feed.
 QString TIRA_ENTER(QStringView s);
 // Removes every space.
@@ -53,6 +56,10 @@ QString NUMERO_ALINHADO(QStringView s, int n);
 // The digits of s zero-filled on the left to n; a longer value keeps its rightmost n digits.
 QString ZEROS_ESQUERDA(QStringView s, int n);
 
+// NUMERO_ALINHADO(s, n) and ZEROS_ESQUERDA(s, n) appended to `out`.
+void appendAlignedNumber(QString& out, QStringView s, int n);
+void appendZeroFilled(QString& out, QStringView s, int n);
+
 // --- Money ---
 
 // The decimal separator of the exported texts (the Brazilian regional setting).
@@ -69,6 +76,8 @@ QString FORMATA_VALOR(QStringView s, int n);
 bool isZeroDate(const QDate& date);
 // "ddmmyyyy", or an empty text for the zero date.
 QString FORMATA_DATA(const QDate& x);
+// FORMATA_DATA(x) appended to `out`.
+void appendFormattedDate(QString& out, const QDate& x);
 // Whether there is a date.
 bool DATA_VALIDA(const QDate& x);
 // Days of month m of year y. Throws AppError for a month outside 1..12 or an invalid year.
