@@ -142,13 +142,14 @@ ReportDescription buildImportSequenceReport(const QStringList& listing)
     report.pageHeader.rows.append(ReportRow::rule());
     report.pageHeader.rows.append(ReportRow::space(2));
 
+    const QString fixedPitch = QStringLiteral("Courier New,DejaVu Sans Mono");
     // The listing flows over as many pages as it needs, one band per line.
     ReportGroup body;
     body.keepTogether = false;
     for (const QString& line : listing) {
         ReportText t;
         t.text = line;
-        t.fontFamily = QStringLiteral("Courier New,DejaVu Sans Mono");
+        t.fontFamily = fixedPitch;
         t.pointSize = 9;
         t.grows = true;
         ReportRow row = ReportRow::line({t});
@@ -161,8 +162,10 @@ ReportDescription buildImportSequenceReport(const QStringList& listing)
 
     report.finalBand.rows.append(ReportRow::space(2));
     report.finalBand.rows.append(ReportRow::rule());
-    report.finalBand.rows.append(
-        ReportRow::line({styled(QStringLiteral("F I M"), ReportAlign::Center, 11, true)}));
+    // In the listing's fixed-pitch font, so the spaced letters stay spaced.
+    ReportText end = styled(QStringLiteral("F I M"), ReportAlign::Center, 11, true);
+    end.fontFamily = fixedPitch;
+    report.finalBand.rows.append(ReportRow::line({end}));
     report.finalBand.rows.append(ReportRow::rule());
     return report;
 }

@@ -251,7 +251,7 @@ private slots:
             at = found + 1;
         }
         QVERIFY(flat.contains(QStringLiteral("/dados/sigfis/")));
-        QVERIFY(flat.indexOf(QStringLiteral("F I M"), at) > 0);
+        QVERIFY2(flat.indexOf(QStringLiteral("F I M"), at) > 0, qPrintable(pdf.text));
         QVERIFY(pdf.pages.last().contains(QStringLiteral("F I M")));
         QCOMPARE(occurrences(pdf.text, QRegularExpression(QStringLiteral("F I M"))), 1);
     }
