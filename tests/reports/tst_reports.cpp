@@ -98,6 +98,11 @@ private slots:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "poppler-utils is needed");
         QVERIFY(dir_.isValid());
+        // SIGFIS_KEEP_REPORTS=1 keeps the PDFs for looking at them.
+        if (!qEnvironmentVariableIsEmpty("SIGFIS_KEEP_REPORTS")) {
+            dir_.setAutoRemove(false);
+            qInfo("reports kept in %s", qPrintable(dir_.path()));
+        }
     }
 
     void errorReportShowsHeaderGroupsAndWholeTexts()
