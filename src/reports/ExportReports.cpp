@@ -38,9 +38,8 @@ ReportBand clientHeader(const InstallationRecord& installation, const QString& t
     band.rows.append(ReportRow::line({styled(installation.CLNT1, ReportAlign::Left, 14, true)}));
     band.rows.append(ReportRow::line({styled(installation.ENDERE, ReportAlign::Left, 9, false)}));
     band.rows.append(ReportRow::line({styled(installation.CGC, ReportAlign::Left, 9, false)}));
-    band.rows.append(ReportRow::line(
-        {styled(QStringLiteral(u"Exercício: ") + installation.mexer, ReportAlign::Left, 9,
-                false)}));
+    band.rows.append(ReportRow::line({styled(QStringLiteral(u"Exercício: ") + installation.mexer,
+                                             ReportAlign::Left, 9, false)}));
     band.rows.append(ReportRow::line(
         {styled(title, ReportAlign::Center, 11, true),
          styled(QStringLiteral(u"Página {page} de {pages}"), ReportAlign::Right, 9, false)}));
@@ -60,10 +59,10 @@ ReportBand lineFooter()
 ReportBand errorDetail(const QString& erro, const QString& solucao)
 {
     ReportBand band;
-    band.rows.append(ReportRow::line({text(QStringLiteral("Erro:"), 2, 18, true),
-                                      text(erro, 21, 0, false, true)}));
-    band.rows.append(ReportRow::line({text(QStringLiteral(u"Solução:"), 2, 18, true),
-                                      text(solucao, 21, 0, false, true)}));
+    band.rows.append(ReportRow::line(
+        {text(QStringLiteral("Erro:"), 2, 18, true), text(erro, 21, 0, false, true)}));
+    band.rows.append(ReportRow::line(
+        {text(QStringLiteral(u"Solução:"), 2, 18, true), text(solucao, 21, 0, false, true)}));
     band.rows.append(ReportRow::space(1.5));
     return band;
 }

@@ -16,13 +16,13 @@ enum class ReportAlign { Left, Center, Right };
 // replaced by the page number and the page count.
 struct ReportText {
     QString text;
-    double xMm = 0;          // from the left of the printable area
-    double widthMm = 0;      // 0: up to the right edge
+    double xMm = 0;     // from the left of the printable area
+    double widthMm = 0; // 0: up to the right edge
     ReportAlign align = ReportAlign::Left;
     bool bold = false;
     double pointSize = 9;
-    QString fontFamily;      // empty: the report's font
-    bool grows = false;      // word-wraps to as many lines as it needs; otherwise one line, clipped
+    QString fontFamily; // empty: the report's font
+    bool grows = false; // word-wraps to as many lines as it needs; otherwise one line, clipped
 };
 
 // A row of a band: texts side by side, a horizontal line, or blank space.
@@ -30,9 +30,9 @@ struct ReportRow {
     enum class Kind { Texts, Rule, Space };
     Kind kind = Kind::Texts;
     QList<ReportText> texts;
-    bool shaded = false;     // a light grey bar behind the whole row
-    double heightMm = 0;     // Space: its height; Texts: the least height
-    double paddingMm = 0.5;  // above and below the texts
+    bool shaded = false;    // a light grey bar behind the whole row
+    double heightMm = 0;    // Space: its height; Texts: the least height
+    double paddingMm = 0.5; // above and below the texts
 
     static ReportRow line(QList<ReportText> texts, bool shaded = false);
     static ReportRow rule();
@@ -53,17 +53,17 @@ struct ReportGroup {
 };
 
 struct ReportDescription {
-    QString title;           // the document's name (PDF title, print job)
+    QString title; // the document's name (PDF title, print job)
     ReportPageSize pageSize = ReportPageSize::A4;
     double marginLeftMm = 6.35;
     double marginTopMm = 6.35;
     double marginRightMm = 6.35;
     double marginBottomMm = 6.35;
-    QString fontFamily;      // empty: the platform's default
+    QString fontFamily; // empty: the platform's default
     ReportBand pageHeader;
     ReportBand pageFooter;
     QList<ReportGroup> groups;
-    ReportBand finalBand;    // after the last group, on the last page
+    ReportBand finalBand; // after the last group, on the last page
 };
 
 // Splits `items` into runs of consecutive items with the same key, as a banded report breaks its

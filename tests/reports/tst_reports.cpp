@@ -33,11 +33,11 @@ QString flattened(const QString& text)
 }
 
 struct Pdf {
-    QString text;          // pdftotext -layout, pages separated by form feeds
+    QString text; // pdftotext -layout, pages separated by form feeds
     QStringList pages;
-    int pageCount = 0;     // as pdfinfo reports it
-    QString pageSize;      // pdfinfo's "Page size:" line
-    QString fonts;         // pdffonts
+    int pageCount = 0; // as pdfinfo reports it
+    QString pageSize;  // pdfinfo's "Page size:" line
+    QString fonts;     // pdffonts
 
     static Pdf of(const ReportDescription& report, const QString& folder, const QString& name)
     {
@@ -55,7 +55,7 @@ struct Pdf {
         pdf.pageSize = size.captured(1);
         pdf.fonts = run(QStringLiteral("pdffonts"), {path});
         if (painted != pdf.pageCount)
-            pdf.pageCount = -painted;   // makes the caller's page checks fail visibly
+            pdf.pageCount = -painted; // makes the caller's page checks fail visibly
         return pdf;
     }
 };
@@ -129,16 +129,17 @@ private slots:
               QStringLiteral(u"RELATORIO DE ERROS EXPORTAÇÃO SAGRES"),
               QStringLiteral(u"Página 1 de 1"),
               QStringLiteral("Tipo: CONTA CONTABIL ID: 1.1.1.1.1.01"),
-              QStringLiteral("Tipo: EMPENHOS ID: 000123"), QStringLiteral("Tipo: EMPENHOS ID: 000124"),
+              QStringLiteral("Tipo: EMPENHOS ID: 000123"),
+              QStringLiteral("Tipo: EMPENHOS ID: 000124"),
               QStringLiteral(u"Erro: CONTA SEM RELACIONAMENTO COM O PLANO DO TCE"),
               QStringLiteral(u"Solução: ") + longSolution(),
               QStringLiteral(u"Erro: DATA INVÁLIDA Solução: CORRIJA A DATA")})
             QVERIFY2(flat.contains(expected), qPrintable(expected + "\n---\n" + pdf.text));
         // The groups follow the log's order.
-        QVERIFY(flat.indexOf(QStringLiteral("ID: 1.1.1.1.1.01"))
-                < flat.indexOf(QStringLiteral("ID: 000123")));
-        QVERIFY(flat.indexOf(QStringLiteral("ID: 000123"))
-                < flat.indexOf(QStringLiteral("ID: 000124")));
+        QVERIFY(flat.indexOf(QStringLiteral("ID: 1.1.1.1.1.01")) <
+                flat.indexOf(QStringLiteral("ID: 000123")));
+        QVERIFY(flat.indexOf(QStringLiteral("ID: 000123")) <
+                flat.indexOf(QStringLiteral("ID: 000124")));
     }
 
     void errorReportOverManyPagesKeepsEachGroupTogether()
@@ -146,18 +147,17 @@ private slots:
         ErrorLog log;
         for (int i = 1; i <= 60; ++i) {
             const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
-            log.ESCREVE_ERRO(26, i <= 30 ? QStringLiteral("EMPENHOS") : QStringLiteral("LIQUIDACAO"),
-                             QStringLiteral("EMP-") + n, QStringLiteral("ERRO NUMERO ") + n,
-                             QStringLiteral("SOLUCAO NUMERO ") + n + QLatin1Char(' ')
-                                 + longSolution());
+            log.ESCREVE_ERRO(
+                26, i <= 30 ? QStringLiteral("EMPENHOS") : QStringLiteral("LIQUIDACAO"),
+                QStringLiteral("EMP-") + n, QStringLiteral("ERRO NUMERO ") + n,
+                QStringLiteral("SOLUCAO NUMERO ") + n + QLatin1Char(' ') + longSolution());
         }
         const Pdf pdf = Pdf::of(buildErrorReport(log, installation()), dir_.path(), "muitos.pdf");
         QVERIFY2(pdf.pageCount > 1, qPrintable(QString::number(pdf.pageCount)));
         QCOMPARE(pdf.pages.size(), pdf.pageCount);
         for (int p = 0; p < pdf.pageCount; ++p) {
             const QString page = flattened(pdf.pages[p]);
-            const QString number =
-                QStringLiteral(u"Página %1 de %2").arg(p + 1).arg(pdf.pageCount);
+            const QString number = QStringLiteral(u"Página %1 de %2").arg(p + 1).arg(pdf.pageCount);
             QVERIFY2(page.contains(number), qPrintable(number));
             QVERIFY(page.contains(QStringLiteral(u"RELATORIO DE ERROS EXPORTAÇÃO SAGRES")));
         }
@@ -172,8 +172,8 @@ private slots:
                     continue;
                 ++found;
                 QVERIFY2(page.contains(QStringLiteral("Erro: ERRO NUMERO ") + n), qPrintable(id));
-                QVERIFY2(page.contains(QStringLiteral(u"Solução: SOLUCAO NUMERO ") + n + ' '
-                                       + longSolution()),
+                QVERIFY2(page.contains(QStringLiteral(u"Solução: SOLUCAO NUMERO ") + n + ' ' +
+                                       longSolution()),
                          qPrintable(id));
             }
             QCOMPARE(found, 1);
@@ -184,7 +184,10 @@ private slots:
     {
         UnitCheckResult result;
         const auto problem = [](const QString& chave, const QString& valor) {
-            return UnitProblem{QStringLiteral("1"), QStringLiteral("EMPENHO"), chave, valor,
+            return UnitProblem{QStringLiteral("1"),
+                               QStringLiteral("EMPENHO"),
+                               chave,
+                               valor,
                                QStringLiteral(u"CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO "
                                               u"EXERCÍCIO ATUAL"),
                                QStringLiteral("ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO "
@@ -229,15 +232,16 @@ private slots:
         QSet<QString> names;
         for (const QString& name : present)
             names.insert(name.toLower());
-        const QStringList listing = buildImportSequenceListing(
-            QStringLiteral("/dados/sigfis/"),
-            [&](const QString& name) { return names.contains(name.toLower()); });
+        const QStringList listing =
+            buildImportSequenceListing(QStringLiteral("/dados/sigfis/"), [&](const QString& name) {
+                return names.contains(name.toLower());
+            });
 
         const Pdf pdf = Pdf::of(buildImportSequenceReport(listing), dir_.path(), "sequencia.pdf");
         QCOMPARE(pdf.pageCount, pages);
         QVERIFY2(pdf.pageSize.contains(QStringLiteral("letter")), qPrintable(pdf.pageSize));
-        QVERIFY2(pdf.fonts.contains(QStringLiteral("Mono"))
-                     || pdf.fonts.contains(QStringLiteral("Courier")),
+        QVERIFY2(pdf.fonts.contains(QStringLiteral("Mono")) ||
+                     pdf.fonts.contains(QStringLiteral("Courier")),
                  qPrintable(pdf.fonts));
         for (int p = 0; p < pdf.pageCount; ++p) {
             const QString page = flattened(pdf.pages[p]);

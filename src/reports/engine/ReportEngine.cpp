@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextLayout>
