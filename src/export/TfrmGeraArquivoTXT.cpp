@@ -10,6 +10,8 @@
 #include "export/TFrmPesquisa.h"
 #include "export/UnitCheck.h"
 #include "export/gui/ExportRunThread.h"
+#include "reports/ExportReports.h"
+#include "reports/engine/ReportEngine.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -338,6 +340,7 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     btImprimir->setEnabled(false);
     btImprimir->hide();
+    connect(btImprimir, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::imprimirErros);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(btImprimir);
@@ -788,7 +791,8 @@ void TfrmGeraArquivoTXT::sequenciaImportacao()
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Imprimir"), &listing);
-    print->setEnabled(false);   // the printed listing comes with the report layer
+    connect(print, &QPushButton::clicked, &listing,
+            [&listing, lines] { previewReport(buildImportSequenceReport(lines), &listing); });
     auto* again = new QPushButton(QStringLiteral("Verificar Novamente"), &listing);
     auto* back = new QPushButton(QStringLiteral("Voltar"), &listing);
     connect(back, &QPushButton::clicked, &listing, &QDialog::accept);
@@ -812,24 +816,18 @@ void TfrmGeraArquivoTXT::verificarUnidade()
             showMessage(noUnitProblemsMessage());
             return;
         }
-        // Until the printed report exists the problems are listed in a window.
-        QDialog dialog(this);
-        dialog.setWindowTitle(QStringLiteral(u"RELAÇÃO DE PROBLEMAS ENCONTRADOS"));
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* table = new QTableWidget(int(result.problems.size()), 6, &dialog);
-        table->setHorizontalHeaderLabels({QStringLiteral("EMPRESA"), QStringLiteral("Tipo:"),
-                                          QStringLiteral("ID:"), QStringLiteral("CAMPO:"),
-                                          QStringLiteral("Erro:"), QStringLiteral(u"Solução:")});
-        for (int r = 0; r < result.problems.size(); ++r) {
-            const UnitProblem& p = result.problems[r];
-            const QString values[] = {p.EMPRESA, p.TIPO, p.CHAVE, p.VALOR, p.ERRO, p.SOLUCAO};
-            for (int c = 0; c < 6; ++c)
-                table->setItem(r, c, new QTableWidgetItem(values[c]));
-        }
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        layout->addWidget(table);
-        dialog.resize(900, 400);
-        dialog.exec();
+        previewReport(buildProblemsReport(result, readInstallation(*context_.connection)), this);
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
+}
+
+void TfrmGeraArquivoTXT::imprimirErros()
+{
+    if (!context_.connection || thread_)
+        return;
+    try {
+        previewReport(buildErrorReport(log_, readInstallation(*context_.connection)), this);
     } catch (const AppError& error) {
         showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));
     }

@@ -95,6 +95,7 @@ public slots:
     void alternarSql();       // Ctrl+F10
     void sequenciaImportacao();
     void verificarUnidade();
+    void imprimirErros();     // "Imprimir" of the page "Log de Erros"
     void SALVA_PARAMETROS();
 
 signals:
