@@ -236,11 +236,11 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
                     const FieldValue value =
                         field.literal ? FieldValue(*field.literal) : FieldValue{};
                     if (steps.empty() || steps.back().how != Step::How::Fixed)
-                        steps.push_back(Step{Step::How::Fixed});
+                        steps.push_back(Step{Step::How::Fixed, nullptr, -1, {}});
                     appendField(steps.back().fixed, field.kind, field.width, value);
                     continue;
                 }
-                Step step{Step::How::Function, &field};
+                Step step{Step::How::Function, &field, -1, {}};
                 if (field.source) {
                     step.how = field.kind == FieldKind::Amount ? Step::How::ColumnAmount
                                : field.kind == FieldKind::Date ? Step::How::ColumnDate

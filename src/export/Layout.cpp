@@ -54,7 +54,7 @@ LayoutField f(int width, FieldKind kind, Column source, const char* label)
 
 LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label)
 {
-    return LayoutField{width, kind, std::move(value), label};
+    return LayoutField{width, kind, std::move(value), label, nullptr, std::nullopt};
 }
 
 LayoutField constant(int width, FieldKind kind, const QString& literal, const char* label)
@@ -65,7 +65,7 @@ LayoutField constant(int width, FieldKind kind, const QString& literal, const ch
 
 LayoutField blank(int width, const char* label)
 {
-    return LayoutField{width, FieldKind::Blank, {}, label};
+    return LayoutField{width, FieldKind::Blank, {}, label, nullptr, std::nullopt};
 }
 
 void WriterState::fail(const QString& TIPO, const QString& ID, const QString& ERRO,
