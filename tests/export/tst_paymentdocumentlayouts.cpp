@@ -8,6 +8,7 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::checkFile;
 using sigfis::test::pad;
 using sigfis::test::spaces;
 using sigfis::test::sorted;
@@ -196,19 +197,6 @@ QString notaLine(const char* nempg, const char* dtpag, const char* nota, const c
     return "1234" + QString(unidade) + nempg + dtpag + pad(nota, 10) + "2011" + pad(serie, 3) +
            spaces(3) + pad(insmf, 14) + pad(nome, 50) + kind + dtlan + valor + spaces(16) +
            spaces(120) + "201103" + " 102" + "         0";
-}
-
-void checkFile(ExportFixture& fx, const char* file, int recordLength, FileState state)
-{
-    const FileStatusRow* row = fx.observer.finishedRow(file);
-    QVERIFY2(row, file);
-    QCOMPARE(int(row->state), int(state));
-    bool crlf = false;
-    const QStringList lines = fx.lines(file, &crlf);
-    QVERIFY(crlf);
-    QCOMPARE(row->records, qint64(lines.size()));
-    for (const QString& line : lines)
-        QCOMPARE(line.size(), recordLength);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
+using sigfis::test::checkFile;
 using sigfis::test::pad;
 using sigfis::test::spaces;
 using sigfis::test::sorted;
@@ -180,19 +181,6 @@ QString restosapLine(const char* nempg, const char* date, const char* tipo,
 {
     return "1234" + QString("2011") + nempg + " 020" + " 020" + date + "201103" + tipo + processed +
            other;
-}
-
-void checkFile(ExportFixture& fx, const char* file, int recordLength)
-{
-    const FileStatusRow* row = fx.observer.finishedRow(file);
-    QVERIFY2(row, file);
-    QCOMPARE(int(row->state), int(FileState::Generated));
-    bool crlf = false;
-    const QStringList lines = fx.lines(file, &crlf);
-    QVERIFY(crlf);
-    QCOMPARE(row->records, qint64(lines.size()));
-    for (const QString& line : lines)
-        QCOMPARE(line.size(), recordLength);
 }
 
 } // namespace

@@ -12,6 +12,19 @@
 
 namespace sigfis::test {
 
+void checkFile(const ExportFixture& fx, const char* file, int recordLength, FileState state)
+{
+    const FileStatusRow* row = fx.observer.finishedRow(file);
+    QVERIFY2(row, file);
+    QCOMPARE(int(row->state), int(state));
+    bool crlf = false;
+    const QStringList lines = fx.lines(file, &crlf);
+    QVERIFY(crlf);
+    QCOMPARE(row->records, qint64(lines.size()));
+    for (const QString& line : lines)
+        QCOMPARE(line.size(), recordLength);
+}
+
 QString loggedStatement(const QString& sql, const QString& file)
 {
     const QString marker = "--############ " + file.toUpper() + " (";

@@ -59,6 +59,11 @@ inline QStringList provenStatements()
     return result;
 }
 
+// A written file: its row has `state`, its record count matches its lines, every line ends with
+// CR LF and has the record length.
+void checkFile(const ExportFixture& fx, const char* file, int recordLength,
+               FileState state = FileState::Generated);
+
 // The statement of a file as a run logged it on its SQL page.
 QString loggedStatement(const QString& sql, const QString& file);
 
