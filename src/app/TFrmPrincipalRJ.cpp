@@ -1,11 +1,13 @@
 #include "app/TFrmPrincipalRJ.h"
 
 #include "app/AppError.h"
+#include "app/TFrmFundo.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "export/TfrmGeraArquivoTXT.h"
+#include "tools/TFrmEditorTexto.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -84,8 +86,15 @@ void TFrmPrincipalRJ::buildMenu()
     tools->addSeparator();
     nothingYet(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
     tools->addSeparator();
-    nothingYet(tools, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
     nothingYet(tools, QStringLiteral("Importar XLS"));
+}
+
+void TFrmPrincipalRJ::caminhoEditor()
+{
+    TFrmEditorTexto form(dm_.pathContext().settingsFile, this);
+    MOSTRA_COM_FUNDO(&form);
 }
 
 QWidget* TFrmPrincipalRJ::buildTopBand()

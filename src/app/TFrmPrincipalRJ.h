@@ -41,6 +41,7 @@ public slots:
     void gerarArquivos();   // side bar "Gerar Arquivos"
     void anexos();          // side bar "ANEXOS" (the annex window comes later)
     void sair();            // "Sair"
+    void caminhoEditor();   // "Utilitários" / "Caminho do Editor de Texto (Bloco de Notas)"
 
 private:
     void buildMenu();

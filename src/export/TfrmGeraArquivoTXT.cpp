@@ -1,13 +1,13 @@
 #include "export/TfrmGeraArquivoTXT.h"
 
 #include "app/AppError.h"
-#include "app/IniFile.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
 #include "export/SuiteRecords.h"
 #include "export/TFrmPesquisa.h"
+#include "tools/EditorPath.h"
 #include "export/UnitCheck.h"
 #include "export/gui/ExportRunThread.h"
 #include "reports/ExportReports.h"
@@ -759,8 +759,7 @@ void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
                              .filePath(item->text(ColFile));
     if (!QFileInfo::exists(path))
         return;
-    const QString editor =
-        IniFile::load(context_.settingsFile).value(u"VODOD", u"BLOCO_NOTAS").trimmed();
+    const QString editor = editorPath(context_.settingsFile).trimmed();
     if (editor.isEmpty()) {
         showMessage(attentionMessage(
             UserMessage::Icon::Information,
@@ -769,8 +768,8 @@ void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
                            u"\r\"Caminho do Editor de Textos\".")));
         return;
     }
-    if (QFileInfo::exists(editor))
-        EXECUTA_PROGRAMA(editor + QLatin1Char(' ') + QLatin1Char('"') + path + QLatin1Char('"'));
+    // An editor that is not there shows nothing, as before.
+    openWithEditor(editor, path);
 }
 
 void TfrmGeraArquivoTXT::sequenciaImportacao()
