@@ -4,8 +4,10 @@
 #include "ExportFixture.h"
 #include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
+#include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -108,6 +110,52 @@ RunOutcome runAndWait(TfrmGeraArquivoTXT& form)
     return ended.first().first().value<RunOutcome>();
 }
 
+// Answers the next modal dialog of type D once it is on screen.
+template <typename D>
+void answerNextDialog(std::function<void(D*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+            // A failed check returns early: the dialog must not be left waiting.
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    poll->start();
+}
+
+// The background of a grid row, read from the painted grid (right end of the last column,
+// where no text is drawn).
+QColor rowColour(QTableWidget* grid, int row)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const int last = grid->columnCount() - 1;
+    const int x = grid->columnViewportPosition(last) + grid->columnWidth(last) - 4;
+    const int y = grid->rowViewportPosition(row) + grid->rowHeight(row) / 2;
+    return image.pixelColor(x, y);
+}
+
+QStringList gridRow(QTableWidget* grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << grid->item(row, c)->text();
+    return cells;
+}
+
+QStringList gridHeader(QTableWidget* grid)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << grid->horizontalHeaderItem(c)->text();
+    return cells;
+}
+
 } // namespace
 
 class TestExportForm : public QObject {
@@ -122,6 +170,8 @@ private slots:
     void parametersRememberedAfterReopening();
     void entityBox();
     void sqlPageToggles();
+    void entityLookup();
+    void destinationLookup();
 };
 
 void TestExportForm::showsDefaults()
@@ -378,6 +428,114 @@ void TestExportForm::sqlPageToggles()
     QVERIFY(!form.paginas->isTabVisible(3));
     QCOMPARE(form.paginas->currentIndex(), 0);
     form.close();
+}
+
+void TestExportForm::entityLookup()
+{
+    Harness h;
+    h.fx.db().run({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, NOME_AUTORID, "
+                                  "CPF_AUTORID) VALUES (4, 'ARQUIVO PUBLICO', 55, 'ANA', '')")});
+    TfrmGeraArquivoTXT form(h.context());
+    form.show();
+
+    // Voltar leaves the form as it was.
+    QStringList seenRows;
+    answerNextDialog<TFrmPesquisaEmpresa>([&](TFrmPesquisaEmpresa* lookup) {
+        QCOMPARE(lookup->windowTitle(), QStringLiteral("Pesquisa de Entidades"));
+        QCOMPARE(lookup->findChild<QLabel*>(QStringLiteral("band"))->text(),
+                 QStringLiteral(" PESQUISA ENTIDADES"));
+        QTableWidget* grid = lookup->grid();
+        QCOMPARE(gridHeader(grid), (QStringList{"EMPRESA", "NOME", "SIGFIS"}));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            seenRows << gridRow(grid, r).join(QLatin1Char('|'));
+        // The chosen row in light orange, then the two light colours by record number.
+        QCOMPARE(rowColour(grid, 0), QColor(0xF7, 0xDE, 0x9C));
+        QCOMPARE(rowColour(grid, 1), QColor(0xF7, 0xF7, 0xEF));
+        QCOMPARE(rowColour(grid, 2), QColor(0xEF, 0xEF, 0xE6));
+        lookup->reject();
+    });
+    form.pesquisaEntidade();
+    QCOMPARE(seenRows, (QStringList{QStringLiteral("4|ARQUIVO PUBLICO|55"),
+                                    QStringLiteral(u"2|CÂMARA MUNICIPAL|1234"),
+                                    QStringLiteral("3|FUNDO|")}));
+    QVERIFY(form.edEntidade->text().isEmpty());
+    QVERIFY(form.lbNomeEntidade->text().isEmpty());
+
+    // A double click on a row takes it, as the entity box would.
+    answerNextDialog<TFrmPesquisaEmpresa>([](TFrmPesquisaEmpresa* lookup) {
+        QTableWidget* grid = lookup->grid();
+        const QPoint cell = grid->visualItemRect(grid->item(1, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    });
+    form.pesquisaEntidade();
+    QCOMPARE(form.edEntidade->text(), QStringLiteral("2"));
+    QCOMPARE(form.lbNomeEntidade->text(), QStringLiteral(u"CÂMARA MUNICIPAL"));
+    QCOMPARE(form.edNome->text(), QStringLiteral("MARIA SOUZA"));
+    QCOMPARE(form.edCpf->text(), QStringLiteral("12345678909"));
+    QCOMPARE(form.edUnidade->text(), QStringLiteral("1234"));
+    QVERIFY(h.messages.isEmpty());
+
+    // "&Ok" on an entity without a SIGFIS code: taken, with the warning; the unit stays.
+    answerNextDialog<TFrmPesquisaEmpresa>([](TFrmPesquisaEmpresa* lookup) {
+        lookup->grid()->setCurrentCell(2, 0);
+        lookup->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    form.pesquisaEntidade();
+    QCOMPARE(form.edEntidade->text(), QStringLiteral("3"));
+    QCOMPARE(form.lbNomeEntidade->text(), QStringLiteral("FUNDO"));
+    QCOMPARE(form.edUnidade->text(), QStringLiteral("1234"));
+    QCOMPARE(h.messages, (QList<UserMessage>{managingUnitWarning()}));
+}
+
+void TestExportForm::destinationLookup()
+{
+    Harness h;
+    h.fx.db().run({QStringLiteral("INSERT INTO DESTINO VALUES (2, '02', 'ALMOXARIFADO')"),
+                   QStringLiteral("INSERT INTO DESTINO VALUES (4, '01', 'OUTRA')")});
+    TfrmGeraArquivoTXT form(h.context());
+    form.show();
+    form.edEntidade->setText(QStringLiteral("2"));
+
+    QStringList seenRows;
+    answerNextDialog<TFrmPesquisaDestino>([&](TFrmPesquisaDestino* lookup) {
+        QCOMPARE(lookup->windowTitle(), QStringLiteral("Pesquisa de Destinos da Entidade"));
+        QCOMPARE(lookup->property("CodEntidade").toString(), QStringLiteral("2"));
+        QTableWidget* grid = lookup->grid();
+        QCOMPARE(gridHeader(grid),
+                 (QStringList{QStringLiteral(u"Código"), "Nome da Unidade", "Entidade"}));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            seenRows << gridRow(grid, r).join(QLatin1Char('|'));
+        grid->setCurrentCell(1, 0);
+        lookup->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    form.pesquisaDestino();
+    QCOMPARE(seenRows, (QStringList{"01|GABINETE|2", "02|ALMOXARIFADO|2"}));
+    QCOMPARE(form.edDestino->text(), QStringLiteral("02"));
+    QCOMPARE(form.lbNomeDestino->text(), QStringLiteral("ALMOXARIFADO"));
+
+    // An entity without destinations: the warning, then the lookup opens empty.
+    form.edEntidade->setText(QStringLiteral("3"));
+    int rowsShown = -1;
+    answerNextDialog<TFrmPesquisaDestino>([&](TFrmPesquisaDestino* lookup) {
+        rowsShown = lookup->grid()->rowCount();
+        lookup->findChild<QPushButton*>(QStringLiteral("ok"))->click(); // nothing to take
+        QVERIFY(lookup->isVisible());
+        lookup->reject();
+    });
+    form.pesquisaDestino();
+    QCOMPARE(rowsShown, 0);
+    QCOMPARE(h.messages, (QList<UserMessage>{TFrmPesquisaDestino::noDestinationsMessage()}));
+    QCOMPARE(form.edDestino->text(), QStringLiteral("02"));
+
+    // A typed entity that is not a number reaches no statement: the lookup opens empty too.
+    form.edEntidade->setText(QStringLiteral("2' OR '1'='1"));
+    answerNextDialog<TFrmPesquisaDestino>([&](TFrmPesquisaDestino* lookup) {
+        rowsShown = lookup->grid()->rowCount();
+        lookup->reject();
+    });
+    form.pesquisaDestino();
+    QCOMPARE(rowsShown, 0);
 }
 
 QTEST_MAIN(TestExportForm)
