@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -19,8 +20,8 @@ using namespace sigfis;
 
 namespace {
 
-// --screenshot DIR: saves pictures of the main window, of the export form after a run and of
-// its error page, then quits. For looking at the program without a desktop.
+// --screenshot DIR: saves pictures of the main window, of the export form after a run, of
+// its error page and of a dialog over its backdrop, then quits. For looking at the program without a desktop.
 void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
                      const QString& month, const QString& entity, const QString& out)
 {
@@ -46,7 +47,7 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
     }
     if (!out.isEmpty())
         form->edCaminho->setText(QDir(out).absolutePath() + QLatin1Char('/'));
-    QObject::connect(form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save] {
+    QObject::connect(form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save, folder] {
         form->paginas->setCurrentIndex(0);
         QApplication::processEvents();
         save(&window, QStringLiteral("03-export-after-run.png"));
@@ -57,6 +58,15 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
         form->alternarSql();
         QApplication::processEvents();
         save(&window, QStringLiteral("05-sql.png"));
+        // A dialog over its dimmed backdrop, as the whole screen shows it.
+        QTimer::singleShot(600, &window, [&window, folder] {
+            if (QScreen* screen = window.screen())
+                screen->grabWindow(0).save(
+                    QDir(folder).filePath(QStringLiteral("06-dialog-over-backdrop.png")));
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        window.caminhoEditor();
         QApplication::quit();
     });
     form->gerarArquivos();
