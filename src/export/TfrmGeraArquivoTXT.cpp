@@ -7,11 +7,12 @@
 #include "export/ImportSequence.h"
 #include "export/SuiteRecords.h"
 #include "export/TFrmPesquisa.h"
-#include "tools/EditorPath.h"
+#include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
 #include "export/gui/ExportRunThread.h"
 #include "reports/ExportReports.h"
 #include "reports/engine/ReportEngine.h"
+#include "tools/EditorPath.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -774,33 +775,7 @@ void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
 
 void TfrmGeraArquivoTXT::sequenciaImportacao()
 {
-    const QStringList lines = buildImportSequenceListing(PastaSaida_);
-    QDialog listing(this);
-    listing.setWindowTitle(QStringLiteral(u"Relação de Arquivos para Importar"));
-    auto* layout = new QVBoxLayout(&listing);
-    layout->addWidget(new QLabel(QStringLiteral("SEQUENCIA DE ARQUIVOS PARA IMPORTAR NO SIGFIS"),
-                                 &listing));
-    auto* text = new QPlainTextEdit(&listing);
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    text->setFont(fixed);
-    text->setPlainText(lines.join(QLatin1Char('\n')));
-    layout->addWidget(text);
-    auto* buttons = new QHBoxLayout;
-    auto* print = new QPushButton(QStringLiteral("Imprimir"), &listing);
-    connect(print, &QPushButton::clicked, &listing,
-            [&listing, lines] { previewReport(buildImportSequenceReport(lines), &listing); });
-    auto* again = new QPushButton(QStringLiteral("Verificar Novamente"), &listing);
-    auto* back = new QPushButton(QStringLiteral("Voltar"), &listing);
-    connect(back, &QPushButton::clicked, &listing, &QDialog::accept);
-    buttons->addWidget(print);
-    buttons->addWidget(again);
-    buttons->addStretch();
-    buttons->addWidget(back);
-    layout->addLayout(buttons);
-    listing.resize(820, 520);
+    TfrmSequenciaImportacao listing(buildImportSequenceListing(PastaSaida_), this);
     listing.exec();
 }
 

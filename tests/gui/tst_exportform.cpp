@@ -6,6 +6,8 @@
 #include "export/ExportWriters.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
+#include "export/TfrmSequenciaImportacao.h"
+#include "export/ImportSequence.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,6 +292,21 @@ void TestExportForm::runFillsStatusList()
     QVERIFY(form.memoSql->toPlainText().contains(
         QStringLiteral(u"--############ ORGAO.TXT (42. ORGÃO) ############")));
     QCOMPARE(form.pbGeral->value(), form.pbGeral->maximum());
+
+    // The import sequence of the run's folder: the written file, not the one without data.
+    QString listed;
+    QFont font;
+    answerNextDialog<TfrmSequenciaImportacao>([&](TfrmSequenciaImportacao* listing) {
+        QCOMPARE(listing->windowTitle(), QStringLiteral(u"Relação de Arquivos para Importar"));
+        listed = listing->memo->toPlainText();
+        font = listing->memo->font();
+        listing->btVoltar->click();
+    });
+    form.btSequencia->click();
+    QCOMPARE(listed, buildImportSequenceListing(h.fx.outputFolder()).join(QLatin1Char('\n')));
+    QVERIFY(listed.contains(QStringLiteral("Orgao.txt")));
+    QVERIFY(!listed.contains(QStringLiteral("Empenho.txt")));
+    QVERIFY(QFontInfo(font).fixedPitch());
 }
 
 void TestExportForm::cancelDuringFifthFile_data()
