@@ -359,18 +359,23 @@ private slots:
         ReportDescription report = plainReport(QStringLiteral("MESTRE E DETALHE"));
         ReportGroup body;
         body.keepTogether = false;
-        body.details.append(
-            masterRow(QStringLiteral("M01"),
-                      documents(QStringLiteral("M01"),
-                                {amount("1234.56"), amount("1234.56"), amount("1234.56")})));
-        QList<Decimal> tenths;
-        for (int i = 0; i < 150; ++i)
-            tenths.append(amount("0.10"));
-        body.details.append(
-            masterRow(QStringLiteral("M02"), documents(QStringLiteral("M02"), tenths)));
-        body.details.append(
-            masterRow(QStringLiteral("M03"),
-                      documents(QStringLiteral("M03"), {amount("10.00"), amount("-10.01")})));
+        // The documents come as one dataset, mixed, and are fed to their masters by key.
+        QList<QPair<QString, Decimal>> rows;
+        for (int i = 0; i < 150; ++i) {
+            rows.append({QStringLiteral("M02"), amount("0.10")});
+            if (i < 3)
+                rows.append({QStringLiteral("M01"), amount("1234.56")});
+            if (i == 70)
+                rows.append({QStringLiteral("M03"), amount("10.00")});
+        }
+        rows.append({QStringLiteral("M03"), amount("-10.01")});
+        const auto byMaster = rowsByKey(rows, [](const auto& row) { return row.first; });
+        for (const QString master : {"M01", "M02", "M03"}) {
+            QList<Decimal> amounts;
+            for (const auto& row : byMaster.value(master))
+                amounts.append(row.second);
+            body.details.append(masterRow(master, documents(master, amounts)));
+        }
         report.groups.append(body);
         // Counts master rows only: the documents are the sub-reports' own.
         report.finalBand.rows.append(
@@ -625,6 +630,57 @@ private slots:
             QVERIFY2(text.contains(atFoot), qPrintable(atFoot + "\n" + text));
         }
         QCOMPARE(seen, count);
+    }
+
+    // One entity per page, as the advances report prints them: each group starts a page, and a
+    // group that goes on to further pages shows its header again on each.
+    void groupsStartPagesAndRepeatHeaders()
+    {
+        ReportDescription report = plainReport(QStringLiteral("ADIANTAMENTOS"));
+        const QList<QPair<QString, int>> entities = {
+            {QStringLiteral("E1"), 5}, {QStringLiteral("E2"), 150}, {QStringLiteral("E3"), 2}};
+        for (const auto& [entity, rows] : entities) {
+            ReportGroup group;
+            group.startsNewPage = true;
+            group.repeatHeader = true;
+            group.keepTogether = false;
+            group.header.rows.append(
+                ReportRow::line({label(QStringLiteral("ENTIDADE ") + entity)}, true));
+            for (int i = 1; i <= rows; ++i) {
+                ReportBand band;
+                band.rows.append(ReportRow::line({label(
+                    QStringLiteral("ADT-%1-%2").arg(entity).arg(i, 3, 10, QLatin1Char('0')))}));
+                group.details.append(band);
+            }
+            group.footer.rows.append(ReportRow::line(
+                {label(QStringLiteral("FIM ") + entity), figure(ReportTotal::count())}));
+            report.groups.append(group);
+        }
+
+        const Pdf pdf = Pdf::of(report, dir_.path(), "entidades.pdf");
+        QVERIFY2(pdf.pageCount >= 5, qPrintable(QString::number(pdf.pageCount)));
+        const auto rows =
+            matchesByPage(pdf.pages, QRegularExpression(QStringLiteral("ADT-(E\\d)-\\d{3}")));
+        QCOMPARE(rows.size(), 157);
+        QMap<QString, QSet<int>> pagesOf;
+        for (const auto& row : rows)
+            pagesOf[row.second.mid(4, 2)].insert(row.first);
+        // No page holds two entities, and each entity's rows start a page.
+        QCOMPARE(pagesOf.value("E1"), QSet<int>{0});
+        QVERIFY(pagesOf.value("E2").size() >= 3);
+        QCOMPARE(*std::min_element(pagesOf.value("E2").cbegin(), pagesOf.value("E2").cend()), 1);
+        QCOMPARE(pagesOf.value("E3").size(), 1);
+        QVERIFY(!pagesOf.value("E2").contains(*pagesOf.value("E3").cbegin()));
+        for (const auto& [entity, rows] : entities) {
+            for (int p : pagesOf.value(entity)) {
+                const QString& page = pdf.pages[p];
+                const qsizetype header = page.indexOf(QStringLiteral("ENTIDADE ") + entity);
+                QVERIFY2(header >= 0 && header < page.indexOf(QStringLiteral("ADT-")),
+                         qPrintable(QStringLiteral("%1 page %2").arg(entity).arg(p + 1)));
+            }
+            QVERIFY(
+                flattened(pdf.text).contains(QStringLiteral("FIM %1 %2").arg(entity).arg(rows)));
+        }
     }
 
     // Page numbers are filled in page headers and footers only, never in the rows' own texts.
