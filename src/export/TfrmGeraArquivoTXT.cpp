@@ -1,6 +1,7 @@
 #include "export/TfrmGeraArquivoTXT.h"
 
 #include "app/AppError.h"
+#include "app/Tfrmaguarde.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "export/ExportWriters.h"
@@ -801,6 +802,8 @@ void TfrmGeraArquivoTXT::imprimirErros()
     if (!context_.connection || thread_)
         return;
     try {
+        // Behind the preview until it closes, as while the report is prepared.
+        const WaitWindowScope wait(this);
         previewReport(buildErrorReport(log_, readInstallation(*context_.connection)), this);
     } catch (const AppError& error) {
         showMessage(attentionMessage(UserMessage::Icon::Error, error.message()));

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "app/text/Decimal.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace sigfis {
 
@@ -11,6 +16,30 @@ namespace sigfis {
 
 enum class ReportPageSize { A4, Letter };
 enum class ReportAlign { Left, Center, Right };
+
+// A figure the engine works out while it lays the report out: the sum of one amount, or the
+// number, of the detail rows printed so far in a scope. So in a group footer it is the group's
+// total, in the final band the report's, in a detail band a running total that includes its own
+// row, in a page footer the total up to the end of that page and in a page header the total
+// carried over from the pages before.
+struct ReportTotal {
+    enum class Function { Sum, Count };
+    // Where the figure starts again from zero:
+    //  Group:  at the start of the innermost group or sub-report the band belongs to (in page
+    //          headers and footers, the innermost group of the report open at that point);
+    //  Page:   at the top of every page (only the report's own rows count, not sub-report rows);
+    //  Report: never; in a sub-report, at the start of the sub-report.
+    enum class Scope { Group, Page, Report };
+
+    Function function = Function::Sum;
+    Scope scope = Scope::Group;
+    QString amount;  // Sum: the name of the detail rows' amount to add up
+    QString pattern; // display pattern; empty: "#,0.00;-#,0.00" for sums, "#,0" for counts
+
+    static ReportTotal sum(const QString& amount, Scope scope = Scope::Group,
+                           const QString& pattern = QString());
+    static ReportTotal count(Scope scope = Scope::Group, const QString& pattern = QString());
+};
 
 // One piece of text in a band row. In page headers and footers "{page}" and "{pages}" are
 // replaced by the page number and the page count.
@@ -23,6 +52,7 @@ struct ReportText {
     double pointSize = 9;
     QString fontFamily; // empty: the report's font
     bool grows = false; // word-wraps to as many lines as it needs; otherwise one line, clipped
+    std::optional<ReportTotal> total; // when set, the figure is printed instead of `text`
 };
 
 // A row of a band: texts side by side, a horizontal line, or blank space.
@@ -39,17 +69,42 @@ struct ReportRow {
     static ReportRow space(double heightMm);
 };
 
+struct ReportSubreport;
+
 struct ReportBand {
     QList<ReportRow> rows;
-    bool isEmpty() const { return rows.isEmpty(); }
+    // Detail bands: the amounts that totals add up, by name.
+    QHash<QString, Decimal> amounts;
+    // Detail bands: the rows of second datasets that belong to this one, printed under it.
+    QList<ReportSubreport> subreports;
+
+    bool isEmpty() const { return rows.isEmpty() && subreports.isEmpty(); }
 };
 
-// A group: its header and its detail bands. A group kept together starts on a new page when it
-// does not fit in what is left of the current one (a group taller than a page still breaks).
+// A group: its header, its detail bands, the groups nested in it (after its details) and its
+// footer. A group kept together starts on a new page when it does not fit in what is left of the
+// current one (a group taller than a page still breaks); one that is not kept together needs at
+// least its header and first row on the page.
 struct ReportGroup {
     ReportBand header;
     QList<ReportBand> details;
+    QList<ReportGroup> groups;
+    ReportBand footer;
     bool keepTogether = true;
+    bool startsNewPage = false; // unless it would be the first thing on the page anyway
+    bool repeatHeader = false;  // the header again at the top of every page the group goes on to
+};
+
+// The rows of a second dataset that belong to one master row (the report's own description of
+// bands and columns). It flows over as many pages as it needs, repeats its header on each page it
+// continues on, and its totals count its own rows only.
+struct ReportSubreport {
+    ReportBand header; // usually the column titles
+    QList<ReportBand> details;
+    ReportBand footer; // usually the totals: scope Group or Report both mean the sub-report
+    // Starts on a new page with its master row rather than leaving the master row alone at the
+    // bottom of a page, whenever the two fit on one page.
+    bool keepWithMaster = true;
 };
 
 struct ReportDescription {
@@ -66,6 +121,58 @@ struct ReportDescription {
     ReportBand finalBand; // after the last group, on the last page
 };
 
+// One value of a row for a table of columns: a text, or an amount that is also kept for totals.
+struct ReportCell {
+    ReportCell() = default;
+    ReportCell(const QString& text) : text(text) {}
+    ReportCell(const char* text) : text(QString::fromUtf8(text)) {}
+    ReportCell(const Decimal& amount) : amount(amount) {}
+
+    QString text;
+    std::optional<Decimal> amount;
+};
+
+// A column of a tabular band. A column with an `amount` name formats its cells' amounts with its
+// pattern and keeps them, under that name, for the totals.
+struct ReportColumn {
+    QString title;
+    double xMm = 0;
+    double widthMm = 0;
+    ReportAlign align = ReportAlign::Left;
+    QString amount;
+    QString pattern = QStringLiteral("#,0.00;-#,0.00");
+    bool grows = false;
+
+    static ReportColumn text(const QString& title, double xMm, double widthMm,
+                             ReportAlign align = ReportAlign::Left, bool grows = false);
+    // Right-aligned, its cells kept as `amount` for the totals.
+    static ReportColumn money(const QString& title, double xMm, double widthMm,
+                              const QString& amount,
+                              const QString& pattern = QStringLiteral("#,0.00;-#,0.00"));
+};
+
+// Bands for a table: the titles, one band per row, and a line of totals.
+class ReportColumns {
+public:
+    explicit ReportColumns(QList<ReportColumn> columns, double pointSize = 8);
+
+    const QList<ReportColumn>& columns() const { return columns_; }
+
+    // The column titles in bold between two lines.
+    ReportBand header() const;
+    // One row: its cells in column order (missing cells print empty).
+    ReportBand row(const QList<ReportCell>& cells) const;
+    // A line with `label` and, under each amount column, the total of that column in `scope`;
+    // the label stands in the first column.
+    ReportRow totals(const QString& label, ReportTotal::Scope scope) const;
+
+private:
+    ReportText cellText(const ReportColumn& column) const;
+
+    QList<ReportColumn> columns_;
+    double pointSize_;
+};
+
 // Splits `items` into runs of consecutive items with the same key, as a banded report breaks its
 // groups: a key that comes back later starts a new group.
 template <typename T, typename KeyFn>
@@ -78,6 +185,16 @@ QList<QList<T>> consecutiveGroups(const QList<T>& items, KeyFn key)
         groups.last().append(item);
     }
     return groups;
+}
+
+// The rows of a detail dataset by the key of their master row, each key's rows in their order:
+// what feeds a sub-report per master row.
+template <typename T, typename KeyFn> auto rowsByKey(const QList<T>& rows, KeyFn key)
+{
+    QHash<std::decay_t<decltype(key(rows.first()))>, QList<T>> byKey;
+    for (const T& row : rows)
+        byKey[key(row)].append(row);
+    return byKey;
 }
 
 } // namespace sigfis

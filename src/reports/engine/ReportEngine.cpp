@@ -1,6 +1,7 @@
 #include "reports/engine/ReportEngine.h"
 
 #include "app/AppError.h"
+#include "reports/ReportTotals.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -18,7 +19,7 @@ namespace sigfis {
 
 namespace {
 
-// One row after measuring: its texts cut into lines, and its height in device pixels.
+// A band after measuring: its texts cut into lines, and its height in device pixels.
 struct MeasuredText {
     const ReportText* source = nullptr;
     QFont font;
@@ -35,9 +36,65 @@ struct MeasuredRow {
 };
 
 struct MeasuredBand {
+    const ReportBand* source = nullptr;
     QList<MeasuredRow> rows;
     double height = 0;
+    bool hasTotals = false;
 };
+
+struct MeasuredGroup;
+
+// A detail band with the sub-reports it feeds.
+struct MeasuredDetail {
+    MeasuredBand band;
+    QList<MeasuredGroup> subreports;
+    QList<bool> keepWithMaster;
+};
+
+// A group of the report, or a sub-report laid out as a group of its own.
+struct MeasuredGroup {
+    MeasuredBand header;
+    QList<MeasuredDetail> details;
+    QList<MeasuredGroup> groups;
+    MeasuredBand footer;
+    bool keepTogether = true;
+    bool startsNewPage = false;
+    bool repeatHeader = false;
+    bool subreport = false;
+    double height = 0; // everything in it, once
+};
+
+double detailHeight(const MeasuredDetail& detail)
+{
+    double height = detail.band.height;
+    for (const MeasuredGroup& subreport : detail.subreports)
+        height += subreport.height;
+    return height;
+}
+
+// The least of a group that may start a page: its header and the start of its first item.
+double startHeight(const MeasuredGroup& group)
+{
+    double first = group.footer.height;
+    if (!group.details.isEmpty())
+        first = group.details.first().band.height;
+    else if (!group.groups.isEmpty())
+        first = startHeight(group.groups.first());
+    return group.header.height + first;
+}
+
+// Puts the figures in the texts that show totals.
+template <typename FiguresFor> void fillTotals(MeasuredBand& band, FiguresFor figuresFor)
+{
+    if (!band.hasTotals)
+        return;
+    for (MeasuredRow& row : band.rows) {
+        for (MeasuredText& text : row.texts) {
+            if (const auto& total = text.source->total)
+                text.lines = {ReportTotals::text(*total, figuresFor(total->scope))};
+        }
+    }
+}
 
 class Painter {
 public:
@@ -99,9 +156,11 @@ public:
         return lines;
     }
 
-    MeasuredBand measure(const ReportBand& band) const
+    // `pageBand`: a page header or footer, whose page numbers are filled in when painted.
+    MeasuredBand measure(const ReportBand& band, bool pageBand = false) const
     {
         MeasuredBand measured;
+        measured.source = &band;
         for (const ReportRow& row : band.rows) {
             MeasuredRow m;
             m.source = &row;
@@ -114,11 +173,19 @@ public:
                     t.x = px(text.xMm);
                     t.width = text.widthMm > 0 ? px(text.widthMm) : pageWidth_ - t.x;
                     t.lineHeight = QFontMetricsF(t.font, &device_).height();
-                    // Page numbers are measured with room for large values.
-                    QString sample = text.text;
-                    sample.replace(QStringLiteral("{page}"), QStringLiteral("9999"));
-                    sample.replace(QStringLiteral("{pages}"), QStringLiteral("9999"));
-                    t.lines = wrap(sample, t.font, t.width, text.grows);
+                    if (text.total) {
+                        // A figure is one line, written in when its band is placed.
+                        t.lines = QStringList{QString()};
+                        measured.hasTotals = true;
+                    } else {
+                        QString sample = text.text;
+                        if (pageBand) {
+                            // Page numbers are measured with room for large values.
+                            sample.replace(QStringLiteral("{page}"), QStringLiteral("9999"));
+                            sample.replace(QStringLiteral("{pages}"), QStringLiteral("9999"));
+                        }
+                        t.lines = wrap(sample, t.font, t.width, text.grows);
+                    }
                     content = std::max(content, t.lineHeight * t.lines.size());
                     m.texts.append(t);
                 }
@@ -132,7 +199,44 @@ public:
         return measured;
     }
 
-    void paint(const MeasuredBand& band, double y, QPainter& painter, int page, int pages) const
+    MeasuredDetail measureDetail(const ReportBand& band) const
+    {
+        MeasuredDetail detail;
+        detail.band = measure(band);
+        for (const ReportSubreport& subreport : band.subreports) {
+            MeasuredGroup group;
+            group.header = measure(subreport.header);
+            for (const ReportBand& row : subreport.details)
+                group.details.append(measureDetail(row));
+            group.footer = measure(subreport.footer);
+            group.keepTogether = false;
+            group.repeatHeader = true;
+            group.subreport = true;
+            group.height = groupHeight(group);
+            detail.subreports.append(group);
+            detail.keepWithMaster.append(subreport.keepWithMaster);
+        }
+        return detail;
+    }
+
+    MeasuredGroup measureGroup(const ReportGroup& source) const
+    {
+        MeasuredGroup group;
+        group.header = measure(source.header);
+        for (const ReportBand& band : source.details)
+            group.details.append(measureDetail(band));
+        for (const ReportGroup& inner : source.groups)
+            group.groups.append(measureGroup(inner));
+        group.footer = measure(source.footer);
+        group.keepTogether = source.keepTogether;
+        group.startsNewPage = source.startsNewPage;
+        group.repeatHeader = source.repeatHeader;
+        group.height = groupHeight(group);
+        return group;
+    }
+
+    void paint(const MeasuredBand& band, double y, QPainter& painter, int page, int pages,
+               bool pageBand = false) const
     {
         for (const MeasuredRow& row : band.rows) {
             const ReportRow& source = *row.source;
@@ -150,8 +254,9 @@ public:
                 for (const MeasuredText& text : row.texts) {
                     painter.setFont(text.font);
                     QStringList lines = text.lines;
-                    if (text.source->text.contains(QLatin1Char('{'))) {
-                        // Headers and footers: the real page numbers, laid out again.
+                    if (pageBand && !text.source->total &&
+                        text.source->text.contains(QLatin1Char('{'))) {
+                        // The real page numbers, laid out again.
                         QString real = text.source->text;
                         real.replace(QStringLiteral("{page}"), QString::number(page));
                         real.replace(QStringLiteral("{pages}"), QString::number(pages));
@@ -174,6 +279,16 @@ public:
     }
 
 private:
+    static double groupHeight(const MeasuredGroup& group)
+    {
+        double height = group.header.height + group.footer.height;
+        for (const MeasuredDetail& detail : group.details)
+            height += detailHeight(detail);
+        for (const MeasuredGroup& inner : group.groups)
+            height += inner.height;
+        return height;
+    }
+
     const ReportDescription& report_;
     QPagedPaintDevice& device_;
     double dpi_ = 72;
@@ -185,6 +300,146 @@ struct Placed {
     MeasuredBand band;
     double y = 0;
 };
+
+struct LaidOutPage {
+    QList<Placed> bands;
+    ReportTotals::PageFigures atStart; // for the page header
+    ReportTotals::PageFigures atEnd;   // for the page footer
+};
+
+// The first pass: which band goes where on which page, with the figures of the totals as they
+// stand when each band is printed.
+class Paginator {
+public:
+    Paginator(double bodyTop, double bodyBottom) : top_(bodyTop), bottom_(bodyBottom)
+    {
+        pages_.append(LaidOutPage{});
+        pages_.last().atStart = totals_.pageFigures();
+        y_ = top_;
+    }
+
+    void group(const MeasuredGroup& group)
+    {
+        if (group.startsNewPage && pageHasContent_)
+            newPage();
+        roomFor(group.keepTogether ? group.height : startHeight(group));
+        totals_.openGroup(group.subreport);
+        place(group.header);
+        if (group.repeatHeader && !group.header.rows.isEmpty())
+            openHeaders_.append(OpenHeader{&group.header, totals_.depth()});
+        for (const MeasuredDetail& detail : group.details)
+            this->detail(detail);
+        for (const MeasuredGroup& inner : group.groups)
+            this->group(inner);
+        if (group.repeatHeader && !group.header.rows.isEmpty())
+            openHeaders_.removeLast();
+        place(group.footer);
+        totals_.closeGroup();
+    }
+
+    void finalBand(const MeasuredBand& band) { place(band); }
+
+    QList<LaidOutPage> finish()
+    {
+        pages_.last().atEnd = totals_.pageFigures();
+        return pages_;
+    }
+
+private:
+    struct OpenHeader {
+        const MeasuredBand* band;
+        int depth;
+    };
+
+    void detail(const MeasuredDetail& detail)
+    {
+        // The master row with the sub-reports kept with it, when they fit on a page together;
+        // otherwise the master row with the start of its first sub-report.
+        double kept = detail.band.height;
+        for (qsizetype i = 0; i < detail.subreports.size(); ++i) {
+            if (detail.keepWithMaster[i])
+                kept += detail.subreports[i].height;
+        }
+        double needed = detail.band.height;
+        if (kept <= bottom_ - top_)
+            needed = kept;
+        else if (!detail.subreports.isEmpty() && detail.keepWithMaster.first())
+            needed += startHeight(detail.subreports.first());
+        roomFor(needed);
+        place(detail.band, detail.band.source);
+        for (const MeasuredGroup& subreport : detail.subreports)
+            group(subreport);
+    }
+
+    void roomFor(double height)
+    {
+        if (y_ + height > bottom_ && pageHasContent_)
+            newPage();
+    }
+
+    // A band that does not fit goes to the next page, unless nothing but repeated headers is on
+    // this one yet (a band taller than a page is painted anyway and runs into the footer).
+    void place(const MeasuredBand& band, const ReportBand* row = nullptr)
+    {
+        if (band.rows.isEmpty()) {
+            if (row)
+                totals_.addRow(row->amounts);
+            return;
+        }
+        roomFor(band.height);
+        if (row)
+            totals_.addRow(row->amounts);
+        append(band, totals_.depth());
+        pageHasContent_ = true;
+    }
+
+    void append(const MeasuredBand& band, int depth)
+    {
+        Placed placed{band, y_};
+        fillTotals(placed.band, [&](ReportTotal::Scope scope) -> const ReportTotals::Figures& {
+            return totals_.figures(scope, depth);
+        });
+        pages_.last().bands.append(placed);
+        y_ += band.height;
+    }
+
+    void newPage()
+    {
+        pages_.last().atEnd = totals_.pageFigures();
+        pages_.append(LaidOutPage{});
+        totals_.startPage();
+        pages_.last().atStart = totals_.pageFigures();
+        y_ = top_;
+        pageHasContent_ = false;
+        for (const OpenHeader& header : openHeaders_)
+            append(*header.band, header.depth);
+    }
+
+    double top_;
+    double bottom_;
+    double y_ = 0;
+    bool pageHasContent_ = false;
+    QList<LaidOutPage> pages_;
+    QList<OpenHeader> openHeaders_;
+    ReportTotals totals_;
+};
+
+// A page band with the figures of one page.
+MeasuredBand withFigures(MeasuredBand band, const ReportTotals::PageFigures& figures)
+{
+    fillTotals(band, [&](ReportTotal::Scope scope) -> const ReportTotals::Figures& {
+        switch (scope) {
+        case ReportTotal::Scope::Group:
+            return figures.group;
+        case ReportTotal::Scope::Page:
+            return figures.page;
+        case ReportTotal::Scope::Report:
+            break;
+        }
+        return figures.report;
+    });
+    return band;
+}
 
 } // namespace
 
@@ -204,47 +459,16 @@ int renderReport(const ReportDescription& report, QPagedPaintDevice& device)
     const Painter measurer(report, device);
 
     // First pass: where every band goes, page by page.
-    const MeasuredBand header = measurer.measure(report.pageHeader);
-    const MeasuredBand footer = measurer.measure(report.pageFooter);
+    const MeasuredBand header = measurer.measure(report.pageHeader, true);
+    const MeasuredBand footer = measurer.measure(report.pageFooter, true);
     const double bodyTop = header.height;
     const double bodyBottom = std::max(bodyTop + 1, measurer.pageHeight() - footer.height);
 
-    QList<QList<Placed>> pages(1);
-    double y = bodyTop;
-    auto newPage = [&] {
-        pages.append(QList<Placed>{});
-        y = bodyTop;
-    };
-    // A band that does not fit goes to the next page, unless the page is still empty (a band
-    // taller than a page is painted anyway and runs into the footer).
-    auto place = [&](const MeasuredBand& band) {
-        if (y + band.height > bodyBottom && y > bodyTop)
-            newPage();
-        pages.last().append(Placed{band, y});
-        y += band.height;
-    };
-
-    for (const ReportGroup& group : report.groups) {
-        const MeasuredBand groupHeader = measurer.measure(group.header);
-        QList<MeasuredBand> details;
-        double total = groupHeader.height;
-        for (const ReportBand& detail : group.details) {
-            details.append(measurer.measure(detail));
-            total += details.last().height;
-        }
-        // Kept together: the whole group; otherwise at least the header with its first row.
-        const double needed =
-            group.keepTogether ? total
-                               : groupHeader.height + (details.isEmpty() ? 0 : details[0].height);
-        if (y + needed > bodyBottom && y > bodyTop)
-            newPage();
-        if (!group.header.isEmpty())
-            place(groupHeader);
-        for (const MeasuredBand& detail : details)
-            place(detail);
-    }
-    if (!report.finalBand.isEmpty())
-        place(measurer.measure(report.finalBand));
+    Paginator paginator(bodyTop, bodyBottom);
+    for (const ReportGroup& group : report.groups)
+        paginator.group(measurer.measureGroup(group));
+    paginator.finalBand(measurer.measure(report.finalBand));
+    const QList<LaidOutPage> pages = paginator.finish();
 
     // Second pass: paint, now that the page count is known.
     QPainter painter(&device);
@@ -254,10 +478,11 @@ int renderReport(const ReportDescription& report, QPagedPaintDevice& device)
     for (int page = 0; page < count; ++page) {
         if (page > 0)
             device.newPage();
-        measurer.paint(header, 0, painter, page + 1, count);
-        for (const Placed& placed : pages[page])
+        measurer.paint(withFigures(header, pages[page].atStart), 0, painter, page + 1, count, true);
+        for (const Placed& placed : pages[page].bands)
             measurer.paint(placed.band, placed.y, painter, page + 1, count);
-        measurer.paint(footer, measurer.pageHeight() - footer.height, painter, page + 1, count);
+        measurer.paint(withFigures(footer, pages[page].atEnd),
+                       measurer.pageHeight() - footer.height, painter, page + 1, count, true);
     }
     painter.end();
     return count;
