@@ -2,6 +2,7 @@
 // entity's commitments, each referring to its commitment by budget unit and number. No checks.
 
 #include "app/db/Connection.h"
+#include "export/BackgroundWork.h"
 #include "export/ExportRun.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/RunFields.h"
@@ -182,7 +183,8 @@ private:
 Layout pagEmp()
 {
     struct State {
-        PaymentAccounts accounts;
+        PaymentAccounts accounts; // written by the background load, read once it is waited for
+        BackgroundWork::Ticket loaded = 0;
         bool hasNumber = false;
         qint64 number = 0;
     };
@@ -208,9 +210,16 @@ Layout pagEmp()
                << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),"
                   u" (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
     };
-    l.prepare = [state](const RunValues& run, WriterState& writer) {
+    // The codes are loaded on a second attachment while the main statement sorts its groups,
+    // and waited for when its first row has come.
+    l.start = [state](const RunValues& run, WriterState& writer) {
         *state = std::make_unique<State>();
-        (*state)->accounts.load(writer.connection(), run);
+        State* s = state->get();
+        s->loaded = writer.background().post(
+            [s, run](BackgroundWork::Context& c) { s->accounts.load(c.connection(), run); });
+    };
+    l.prepare = [state](const RunValues&, WriterState& writer) {
+        writer.background().wait((*state)->loaded);
     };
     l.beforeRow = [state, NEMPG](const RowContext& r) {
         // A payment line without a commitment number has no account statement to run (its
