@@ -74,7 +74,7 @@ private:
     Ticket finished_ = 0; // tickets below this one have run
     bool stopping_ = false;
     bool attached_ = false;
-    bool noAttachment_ = false; // the thread could not attach: wait() runs the jobs
+    bool noAttachment_ = false;     // the thread could not attach: wait() runs the jobs
     Connection* running_ = nullptr; // the thread's connection while a job runs on it
     Context here_{writerConnection_};
     std::thread thread_;

@@ -36,8 +36,8 @@ qint64 attachments(Connection& connection)
 }
 
 // A statement that takes far longer than any test waits.
-const QString kEndless = QStringLiteral(
-    "SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D");
+const QString kEndless =
+    QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D");
 
 } // namespace
 
@@ -138,8 +138,8 @@ private Q_SLOTS:
         work->post([](BackgroundWork::Context& c) {
             Kept& kept = c.kept<Kept>();
             kept.transaction = c.connection().begin(Transaction::Access::ReadOnly);
-            kept.statement = c.connection().prepare(
-                kept.transaction, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            kept.statement = c.connection().prepare(kept.transaction,
+                                                    QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         });
         work->post([&](BackgroundWork::Context& c) {
             started = true;

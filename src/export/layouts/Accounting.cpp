@@ -208,7 +208,7 @@ struct PostingKey {
     bool wanted = false;
     bool cash = false; // ORDCAI (origin "O"), else ORDCAIBANCO
     QString cheque;
-    QDate date;        // an item without a date is looked up on the zero date
+    QDate date; // an item without a date is looked up on the zero date
 };
 
 // The posting numbers of a run of consecutive items, looked up on the writer's background
@@ -235,8 +235,8 @@ Layout concilia()
         QString itemDate; // ddmmyyyy
         QString groupCode;
         qint64 postingNumber = 0;
-        qint64 item = -1;    // index of the item being written
-        qint64 posted = 0;   // items whose lookups are posted
+        qint64 item = -1;  // index of the item being written
+        qint64 posted = 0; // items whose lookups are posted
         std::deque<std::shared_ptr<PostingBlock>> blocks;
     };
     auto state = std::make_shared<std::unique_ptr<State>>();
@@ -293,8 +293,7 @@ Layout concilia()
                                                  : keyOf(r.rowAhead(int(item - s.item - 1))));
         }
         block->numbers.assign(block->keys.size(), 0);
-        PostingBlock* b = block.get();
-        block->ticket = r.writer().background().post([b](BackgroundWork::Context& c) {
+        block->ticket = r.writer().background().post([b = block](BackgroundWork::Context& c) {
             PostingLookups& lookups = c.kept<PostingLookups>();
             for (size_t i = 0; i < b->keys.size(); ++i) {
                 const PostingKey& key = b->keys[i];
