@@ -61,7 +61,7 @@ Layout empenho()
         QSet<QString> processes;
         // The row's values, read once.
         QString NUMLIC;
-        QString INSMF;
+        QString documentDigits; // of INSMF
         QString PROJATIV;
         QString actionKind;
         QString typeCode;
@@ -109,7 +109,8 @@ Layout empenho()
     };
     l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
         s->NUMLIC = r.text(*NUMLIC);
-        s->INSMF = r.text(*INSMF);
+        // The document's digits serve its field, its person kind and its check.
+        s->documentDigits = SO_NUMEROS(r.text(*INSMF));
         s->PROJATIV = r.text(*PROJATIV);
         // The first digit of the number, "3" for a 0; empty without digits.
         static const QString kinds[] = {QStringLiteral("3"), QStringLiteral("1"),
@@ -156,10 +157,10 @@ Layout empenho()
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
         f(6, K::Num, yearMonth(ANO, MES), "Reference month"),
-        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
+        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
           "Creditor CPF/CNPJ"),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
-              return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
+              return TIPO_PESSOA(s->documentDigits, QStringLiteral("1"), QStringLiteral("2"));
           }, "Creditor person kind"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         blank(16),
@@ -173,7 +174,7 @@ Layout empenho()
     };
     l.afterRow = [s, CODIF, CONTRATO, NEMPG](const RowContext& r) {
         const QString TIPO = QStringLiteral("EMPENHOS");
-        if (!CPF_CNPJ_VALIDO(s->INSMF)) {
+        if (!CPF_CNPJ_VALIDO(s->documentDigits)) {
             const QString codif = r.text(*CODIF);
             r.writer().fail(TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif +
                                              QLatin1Char(')'),

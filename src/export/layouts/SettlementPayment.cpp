@@ -2,6 +2,7 @@
 // entity's commitments, each referring to its commitment by budget unit and number. No checks.
 
 #include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
 #include "export/BackgroundWork.h"
 #include "export/ExportRun.h"
 #include "export/layouts/Layouts.h"
@@ -140,20 +141,26 @@ public:
         }
     }
 
-    // The n-th code (0-based) of a commitment number; empty when there is none.
-    const QString& code(qint64 number, int n) const
-    {
-        const auto it = byNumber_.constFind(number);
-        if (it == byNumber_.cend() || n >= it->count)
-            return none_;
-        return distinct_.at(it->index[n]);
-    }
-
-private:
     struct Codes {
         std::array<qint32, kCodes> index{};
         int count = 0;
     };
+
+    // The codes of a commitment number; null when it has none.
+    const Codes* codesOf(qint64 number) const
+    {
+        const auto it = byNumber_.constFind(number);
+        return it == byNumber_.cend() ? nullptr : &*it;
+    }
+    // The n-th code (0-based) of `codes` as LIMPA_TEXTO gives it; empty when there is none.
+    const QString& cleanCode(const Codes* codes, int n) const
+    {
+        if (!codes || n >= codes->count)
+            return none_;
+        return cleaned_.at(codes->index[n]);
+    }
+
+private:
 
     // A month has many payments but few accounts: each code is kept once.
     qint32 intern(const QString& code)
@@ -161,9 +168,9 @@ private:
         const auto it = indexOf_.constFind(code);
         if (it != indexOf_.cend())
             return *it;
-        distinct_.append(code);
-        indexOf_.insert(code, qint32(distinct_.size() - 1));
-        return qint32(distinct_.size() - 1);
+        cleaned_.append(LIMPA_TEXTO(code));
+        indexOf_.insert(code, qint32(cleaned_.size() - 1));
+        return qint32(cleaned_.size() - 1);
     }
 
     // The database compares account numbers as texts padded with spaces, byte for byte.
@@ -176,7 +183,7 @@ private:
 
     QHash<qint64, Codes> byNumber_;
     QHash<QString, qint32> indexOf_;
-    QStringList distinct_;
+    QStringList cleaned_; // each distinct code, cleaned once
     QString none_;
 };
 
@@ -185,8 +192,7 @@ Layout pagEmp()
     struct State {
         PaymentAccounts accounts; // written by the background load, read once it is waited for
         BackgroundWork::Ticket loaded = 0;
-        bool hasNumber = false;
-        qint64 number = 0;
+        const PaymentAccounts::Codes* codes = nullptr; // the row's
     };
     auto state = std::make_shared<std::unique_ptr<State>>();
     const Column NEMPG = column("NEMPG");
@@ -226,13 +232,14 @@ Layout pagEmp()
         // text would lack the number): its three codes stay empty.
         State& s = **state;
         const int index = NEMPG->index(r.cursor());
-        s.hasNumber = !r.cursor().isNull(index);
-        s.number = s.hasNumber ? r.cursor().integer(index) : 0;
+        s.codes = r.cursor().isNull(index) ? nullptr
+                                           : s.accounts.codesOf(r.cursor().integer(index));
     };
+    // Cleaned when loaded: written as they are, cut to 34, what the text kind makes of them.
     auto accountCode = [state](int n) -> ValueFunction {
         return [state, n](const RowContext&) -> FieldValue {
             const State& s = **state;
-            return s.hasNumber ? s.accounts.code(s.number, n) : QString();
+            return s.accounts.cleanCode(s.codes, n);
         };
     };
     l.fields = {
@@ -242,9 +249,9 @@ Layout pagEmp()
         f(8, K::Date, column("DTPAG"), "Payment date"),
         f(4, K::Num, column("ANO"), "Commitment year"),
         f(16, K::Amount, column("VALOR"), "Amount paid"),
-        f(34, K::Text, accountCode(0), "Account code 1"),
-        f(34, K::Text, accountCode(1), "Account code 2"),
-        f(34, K::Text, accountCode(2), "Account code 3"),
+        f(34, K::Alpha, accountCode(0), "Account code 1"),
+        f(34, K::Alpha, accountCode(1), "Account code 2"),
+        f(34, K::Alpha, accountCode(2), "Account code 3"),
         blank(41),
         f(6, K::Num, referenceMonth(column("COMP"), column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
