@@ -70,12 +70,12 @@ Layout liqEmp()
 // them, repeats included. Loaded once per writer instead of one statement per payment line.
 //
 // The statement walks the month's payments (by their date) and joins each, by its key, to its
-// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk
-// and the commitment are left to the database here: the creditors with a document, the entity's
-// budgetary appropriation lines and the bank accounts with their chart entries are few, each
-// read once with the statement's own conditions and matched to the payments by key. A payment
-// gives each of its account's codes once per creditor and appropriation line that pass, as the
-// statement's joins give them.
+// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk is
+// left to the database here: the creditors with a document, the entity's budgetary appropriation
+// lines, the bank accounts with their chart entries and the positive commitments are each read
+// once with the statement's own conditions and matched to the payments by key (the payments in
+// the order of the walk). A payment gives each of its account's codes once per creditor and
+// appropriation line that pass, as the statement's joins give them.
 class PaymentAccounts {
 public:
     static constexpr int kCodes = 3;
@@ -116,24 +116,38 @@ public:
                 codesOfAccount[accountKey(c.bytes(0))].append(intern(c.text(1)));
         }
 
-        const SqlText sql = SqlText()
-                            << u"SELECT A.NEMPG, A.CONTA, B.CODIF, B.FICHA FROM RATEIO_PAGAMENTO A"
-                               u" INNER JOIN DESPES B ON B.PKEMP = A.PKEMP WHERE (A.DTLAN >= "
-                            << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim
-                            << u") AND (B.VADEM > 0)";
+        // The positive commitments by key (one row each), with the rows their creditor and line
+        // give: read in one pass rather than looked up once per payment.
+        QHash<qint64, int> repeatsOf;
+        {
+            Cursor c = connection.query(
+                QStringLiteral("SELECT B.PKEMP, B.CODIF, B.FICHA FROM DESPES B WHERE B.VADEM > 0"));
+            while (c.next()) {
+                if (c.isNull(0) || c.isNull(1) || c.isNull(2))
+                    continue;
+                const int repeats = creditors.value(c.integer(1)) * lines.value(c.integer(2));
+                if (repeats > 0)
+                    repeatsOf.insert(c.integer(0), repeats);
+            }
+        }
+
+        const SqlText sql = SqlText() << u"SELECT A.PKEMP, A.NEMPG, A.CONTA FROM RATEIO_PAGAMENTO A"
+                                         u" WHERE (A.DTLAN >= "
+                                      << run.period.SDtIni << u" AND A.DTLAN <= "
+                                      << run.period.SDtFim << u")";
         Cursor c = connection.query(sql.text(), sql.params());
         while (c.next()) {
-            // A payment without a commitment number matches no number; one without an account,
-            // a creditor or a line, no row of the statement.
-            if (c.isNull(0) || c.isNull(1) || c.isNull(2) || c.isNull(3))
+            // A payment without a commitment number matches no number; one without a commitment
+            // or an account, no row of the statement.
+            if (c.isNull(0) || c.isNull(1) || c.isNull(2))
                 continue;
-            const auto account = codesOfAccount.constFind(accountKey(c.bytes(1)));
-            if (account == codesOfAccount.cend())
-                continue;
-            const int repeats = creditors.value(c.integer(2)) * lines.value(c.integer(3));
+            const int repeats = repeatsOf.value(c.integer(0));
             if (repeats == 0)
                 continue;
-            Codes& codes = byNumber_[c.integer(0)];
+            const auto account = codesOfAccount.constFind(accountKey(c.bytes(2)));
+            if (account == codesOfAccount.cend())
+                continue;
+            Codes& codes = byNumber_[c.integer(1)];
             for (qint32 code : *account) {
                 for (int i = 0; i < repeats && codes.count < kCodes; ++i)
                     codes.index[codes.count++] = code;
@@ -232,8 +246,8 @@ Layout pagEmp()
         // text would lack the number): its three codes stay empty.
         State& s = **state;
         const int index = NEMPG->index(r.cursor());
-        s.codes = r.cursor().isNull(index) ? nullptr
-                                           : s.accounts.codesOf(r.cursor().integer(index));
+        s.codes =
+            r.cursor().isNull(index) ? nullptr : s.accounts.codesOf(r.cursor().integer(index));
     };
     // Cleaned when loaded: written as they are, cut to 34, what the text kind makes of them.
     auto accountCode = [state](int n) -> ValueFunction {
