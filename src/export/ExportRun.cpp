@@ -203,6 +203,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))
         return;
 
+    if (layout->start)
+        layout->start(values_, state);
     const SqlText sql = layout->statement(values_, state);
     // ABRE_CONSULTA: the statement goes to the "SQL dos Arquivos" page first.
     const QString logged = QStringLiteral(" \n--############ ") + row.file.toUpper() +
@@ -294,6 +296,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
         observer_.fileProgress(rows);
         file.close();
     }
+    // The file's time includes letting go of its background work.
+    state.endBackground();
     ESCREVE_ESTATUS(state.StatusArquivo, row, &file, &state);
 }
 

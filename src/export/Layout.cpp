@@ -1,6 +1,7 @@
 #include "export/Layout.h"
 
 #include "app/db/Statement.h"
+#include "export/BackgroundWork.h"
 #include "export/ErrorLog.h"
 #include "export/ExportWriters.h"
 
@@ -33,6 +34,35 @@ QDate RowContext::date(ColumnRef& column) const
 bool RowContext::isNull(ColumnRef& column) const
 {
     return cursor_.isNull(column.index(cursor_));
+}
+
+int RowContext::fetchAhead(int count) const
+{
+    return cursor_.fetchAhead(count);
+}
+
+Cursor RowContext::rowAhead(int n) const
+{
+    return cursor_.rowAhead(n);
+}
+
+WriterState::WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection)
+    : entry_(entry), log_(log), connection_(connection)
+{
+}
+
+WriterState::~WriterState() = default;
+
+BackgroundWork& WriterState::background()
+{
+    if (!background_)
+        background_ = std::make_unique<BackgroundWork>(connection_);
+    return *background_;
+}
+
+void WriterState::endBackground()
+{
+    background_.reset();
 }
 
 LayoutField f(int width, FieldKind kind, Column source, const char* label)

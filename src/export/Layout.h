@@ -22,10 +22,14 @@ struct WriterEntry;
 // run's values, and the writer's own state (status, error log).
 class RowContext {
 public:
-    RowContext(const Cursor& cursor, const RunValues& run, class WriterState& writer)
+    RowContext(Cursor& cursor, const RunValues& run, class WriterState& writer)
         : cursor_(cursor), run_(run), writer_(writer) {}
 
     const Cursor& cursor() const { return cursor_; }
+    // The rows after this one, fetched ahead of their turn (see Cursor::fetchAhead): a layout
+    // reads their keys to have their lookups done by the time it writes them.
+    int fetchAhead(int count) const;
+    Cursor rowAhead(int n) const;
     const RunValues& run() const { return run_; }
     WriterState& writer() const { return writer_; }
 
@@ -36,7 +40,7 @@ public:
     bool isNull(ColumnRef& column) const;
 
 private:
-    const Cursor& cursor_;
+    Cursor& cursor_;
     const RunValues& run_;
     WriterState& writer_;
 };
@@ -81,12 +85,19 @@ LayoutField blank(int width, const char* label = "");
 // What the writer frame keeps for the file being written.
 class WriterState {
 public:
-    WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection)
-        : entry_(entry), log_(log), connection_(connection) {}
+    WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection);
+    ~WriterState();
+    WriterState(const WriterState&) = delete;
+    WriterState& operator=(const WriterState&) = delete;
 
     const WriterEntry& entry() const { return entry_; }
     Connection& connection() const { return connection_; }
     ErrorLog& log() const { return log_; }
+    // Work of this writer on a second attachment, started on first use; it ends (its thread
+    // stopped and joined) when the writer does, whatever way the writer ends.
+    class BackgroundWork& background();
+    // Stops and joins the background work now (the writer's rows are all written).
+    void endBackground();
 
     QString StatusArquivo = QStringLiteral("1");
     // The destination condition of the procurement writers, with the typed code bound.
@@ -101,6 +112,7 @@ private:
     const WriterEntry& entry_;
     ErrorLog& log_;
     Connection& connection_;
+    std::unique_ptr<class BackgroundWork> background_;
 };
 
 // The description of one SIGFIS file. The writer frame runs it: statement, then for each row
@@ -110,6 +122,9 @@ struct Layout {
     int recordLength = 0;      // the sum of the widths, stated so a self-check can hold it
     std::function<SqlText(const RunValues&, WriterState&)> statement;
     std::vector<LayoutField> fields;
+    // Runs before the query opens, once the file is wanted: starts the writer's background
+    // work (lookups loaded on a second attachment while the query runs).
+    std::function<void(const RunValues&, WriterState&)> start;
     // Runs once the query has returned rows (load reference tables or lookups).
     std::function<void(const RunValues&, WriterState&)> prepare;
     std::function<void(const RowContext&)> beforeRow;

@@ -424,6 +424,66 @@ private Q_SLOTS:
         QCOMPARE(postingNumberByStatement(fx, origin, cheque, date), number);
     }
 
+    // Many items, their numbers looked up in blocks while the next items are read: each is the
+    // number the item's own statement gives, whatever its place in the file.
+    void conciliaManyItemsMatchTheStatements()
+    {
+        ExportFixture fx;
+        addAccounting(fx);
+        struct Item {
+            QString cheque;
+            QDate date;
+        };
+        QList<Item> items;
+        QStringList inserts;
+        for (int i = 0; i < 300; ++i) {
+            // Cheques repeat on several days; every seventh item has none.
+            const Item item{i % 7 == 0 ? QString() : QStringLiteral("CH%1").arg(i % 40),
+                            QDate(2011, 3, 1).addDays(i % 3)};
+            items << item;
+            const QString cheque =
+                item.cheque.isEmpty() ? QStringLiteral("NULL") : "'" + item.cheque + "'";
+            const QString date = "'" + item.date.toString(Qt::ISODate) + "'";
+            inserts << QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, "
+                                      "DEBIT, DTCONCILIA) VALUES (%1, '12345-6', %2, %3, "
+                                      "'ITEM %4', %5, %6, NULL)")
+                           .arg(1000 + i)
+                           .arg(date, cheque)
+                           .arg(i)
+                           .arg(i % 2 ? "1.00" : "0", i % 2 ? "0" : "2.00");
+            // A reconciled entry of the same cheque and day: not an item, but its number counts.
+            if (i % 10 == 1) {
+                inserts << QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, "
+                                          "CREDI, DEBIT, DTCONCILIA) VALUES (%1, '12345-6', %2, "
+                                          "%3, 'CONCILIADO', 0, 1.00, '2011-03-05')")
+                               .arg(5000 + i)
+                               .arg(date, cheque);
+            }
+        }
+        fx.db().run(inserts);
+        fx.tickOnly({"Concilia.txt"});
+        fx.run();
+
+        int checked = 0;
+        int numbered = 0;
+        for (const QString& line : fx.lines("Concilia.txt")) {
+            const QString name = line.mid(50, 100).trimmed();
+            if (!name.startsWith(QStringLiteral("ITEM ")))
+                continue;
+            const Item& item = items.at(name.mid(5).toInt());
+            const qint64 expected =
+                item.cheque.isEmpty()
+                    ? 0
+                    : postingNumberByStatement(fx, "O", item.cheque,
+                                               item.date.toString(QStringLiteral("dd.MM.yyyy")));
+            QCOMPARE(line.right(8).trimmed().toLongLong(), expected);
+            numbered += expected > 1299 ? 1 : 0;
+            ++checked;
+        }
+        QCOMPARE(checked, 300);
+        QVERIFY(numbered > 0); // some numbers come from the reconciled entries
+    }
+
     void noRowsLeaveNoFiles()
     {
         ExportFixture fx;

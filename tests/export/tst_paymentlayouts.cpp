@@ -344,6 +344,26 @@ private Q_SLOTS:
         QCOMPARE(checked, 3); // 108 on one day, 109 on two
     }
 
+    // When the account codes cannot be read the run ends with the database's error, as it would
+    // have at the statement of the first payment, and the writer's second attachment goes with
+    // it.
+    void pagEmpLookupErrorEndsTheRun()
+    {
+        ExportFixture fx;
+        addPayments(fx);
+        fx.db().run({"DROP TABLE CONPLA_VESK"});
+        fx.tickOnly({"PagEmp.txt"});
+        const RunOutcome outcome = fx.run();
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
+        QCOMPARE(int(outcome.finalMessage.icon), int(UserMessage::Icon::Error));
+        QVERIFY2(outcome.finalMessage.text.contains(QStringLiteral("CONPLA_VESK")),
+                 qPrintable(outcome.finalMessage.text));
+        Cursor c = fx.db().connection().query(
+            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        QVERIFY(c.next());
+        QCOMPARE(c.integer(0), 1);
+    }
+
     void retencao()
     {
         ExportFixture fx;

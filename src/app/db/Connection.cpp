@@ -152,6 +152,7 @@ std::shared_ptr<detail::AttachmentData> open(const ConnectionOptions& options,
 {
     auto d = std::make_shared<detail::AttachmentData>();
     d->database = options.database;
+    d->options = options;
     d->sqlPage = charsets::codePageOfName(options.characterSet);
     const QByteArray dpb = buildDpb(d->status, options, create);
     const QByteArray path = charsets::encode(options.database, d->sqlPage);
@@ -188,6 +189,23 @@ Connection Connection::create(const ConnectionOptions& options, const CreateOpti
     Connection c;
     c.d_ = open(options, &create);
     return c;
+}
+
+Connection Connection::attachAnother() const
+{
+    if (!d_)
+        throw AppError(QStringLiteral("The database connection is not open"));
+    return attach(d_->options);
+}
+
+void Connection::cancelOperation() const
+{
+    if (!d_ || !d_->attachment)
+        return;
+    // A status of its own: the attachment's belongs to the thread that runs the statement.
+    fb::Status status;
+    d_->attachment->cancelOperation(&status, fb_cancel_raise);
+    // Nothing running is not a failure worth reporting.
 }
 
 bool Connection::isOpen() const

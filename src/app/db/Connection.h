@@ -47,6 +47,14 @@ public:
     static Connection attach(const ConnectionOptions& options);
     static Connection create(const ConnectionOptions& options, const CreateOptions& create = {});
 
+    // Another attachment to the same database, opened with the same options (for work done on
+    // another thread: a connection is used by one thread at a time).
+    Connection attachAnother() const;
+    // Asks the statement running on this connection, in another thread, to stop: its fetch or
+    // execute then fails with Firebird's "operation was cancelled". Safe to call from any thread
+    // while the connection is open; does nothing when no statement is running.
+    void cancelOperation() const;
+
     bool isOpen() const;
     // Detaches now. Throws DbError when the database refuses (e.g. transactions still open).
     void close();

@@ -4,11 +4,14 @@
 // Cursor. Children hold a shared pointer to their attachment so it outlives them.
 
 #include "app/db/Charsets.h"
+#include "app/db/Connection.h"
 #include "app/db/FirebirdApi.h"
 #include "app/db/SqlParam.h"
 
 #include <QHash>
 #include <QStringList>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,8 @@ struct AttachmentData {
     Firebird::IAttachment* attachment = nullptr;
     fb::Status status;
     QString database;
+    // What the attachment was opened with, so that another one can be opened alike.
+    ConnectionOptions options;
     charsets::CodePage sqlPage = charsets::CodePage::Cp1252;
 
     ~AttachmentData();
@@ -96,6 +101,13 @@ struct CursorData {
     bool singleRow = false; // EXECUTE PROCEDURE / RETURNING: the row is already in the buffer
     bool singleRowPending = false;
     bool onRow = false;
+    // Rows fetched ahead of their turn, oldest first, and what ended the fetching ahead: the
+    // end of the rows, or the error the next fetch gave (both are the caller's once it reaches
+    // them, as if it had fetched then).
+    std::deque<std::vector<unsigned char>> ahead;
+    std::vector<std::vector<unsigned char>> spare;
+    bool aheadEnd = false;
+    std::exception_ptr aheadError;
 
     ~CursorData();
     void close() noexcept;

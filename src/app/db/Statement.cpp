@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace Firebird;
 
@@ -168,6 +169,9 @@ void CursorData::close() noexcept
 {
     onRow = false;
     singleRowPending = false;
+    ahead.clear();
+    aheadEnd = false;
+    aheadError = nullptr;
     if (!st)
         return;
     fb::Status& status = st->att->status;
@@ -343,6 +347,22 @@ bool Cursor::next()
             d_->close();
         return d_->onRow;
     }
+    if (!d_->ahead.empty()) {
+        d_->spare.push_back(std::move(d_->buffer));
+        d_->buffer = std::move(d_->ahead.front());
+        d_->ahead.pop_front();
+        d_->onRow = true;
+        return true;
+    }
+    if (d_->aheadError) {
+        const std::exception_ptr error = std::exchange(d_->aheadError, nullptr);
+        d_->close();
+        std::rethrow_exception(error);
+    }
+    if (d_->aheadEnd) {
+        d_->close();
+        return false;
+    }
     if (!d_->resultSet)
         return false;
     fb::Status& status = d_->st->att->status;
@@ -358,6 +378,43 @@ bool Cursor::next()
     }
     d_->close();
     return false;
+}
+
+int Cursor::fetchAhead(int count)
+{
+    if (!d_)
+        return 0;
+    detail::CursorData& d = *d_;
+    fb::Status& status = d.st->att->status;
+    while (int(d.ahead.size()) < count && d.resultSet && !d.aheadEnd && !d.aheadError) {
+        std::vector<unsigned char> row;
+        if (!d.spare.empty()) {
+            row = std::move(d.spare.back());
+            d.spare.pop_back();
+        }
+        row.resize(d.buffer.size());
+        const int result = d.resultSet->fetchNext(&status, row.data());
+        if (result == IStatus::RESULT_OK) {
+            d.ahead.push_back(std::move(row));
+        } else if (status.failed()) {
+            d.aheadError = std::make_exception_ptr(status.error());
+        } else {
+            d.aheadEnd = true;
+        }
+    }
+    return int(d.ahead.size());
+}
+
+Cursor Cursor::rowAhead(int n) const
+{
+    if (!d_ || n < 0 || size_t(n) >= d_->ahead.size())
+        throw AppError(QStringLiteral("No row %1 fetched ahead").arg(n));
+    auto row = std::make_unique<detail::CursorData>();
+    row->st = d_->st;
+    row->tra = d_->tra;
+    row->buffer = d_->ahead[size_t(n)];
+    row->onRow = true;
+    return Cursor(std::move(row));
 }
 
 void Cursor::ownTransaction()

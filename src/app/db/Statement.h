@@ -69,6 +69,14 @@ public:
     bool next();
     void close();
 
+    // Fetches rows ahead of the current one until `count` are waiting (fewer at the end of the
+    // rows); returns how many are waiting. next() then moves through them before fetching more.
+    // A fetch that fails here is not reported now: next() throws its error when it reaches it.
+    int fetchAhead(int count);
+    // The n-th waiting row (0: the row after the current one), as a cursor of its own that is
+    // on that row and has no more rows. Read it before the cursor it came from is closed.
+    Cursor rowAhead(int n) const;
+
     int columnCount() const;
     QString columnName(int index) const;    // the column's alias, as the statement names it
     int indexOf(QAnyStringView name) const; // case-insensitive, -1 when absent

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace sigfis::cp1252
 {
 namespace
@@ -29,10 +33,27 @@ char encodeUnit(char16_t unit)
 void appendEncoded(QByteArray& out, QStringView text)
 {
     const qsizetype start = out.size();
-    out.resize(start + text.size());
+    const qsizetype n = text.size();
+    out.resize(start + n);
     char* dst = out.data() + start;
-    for (QChar c : text)
-        *dst++ = encodeUnit(c.unicode());
+    const char16_t* src = text.utf16();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Records are mostly ASCII: eight characters at a time while none is above 0x7F.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), _mm_setzero_si128())) ==
+            0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(units, units));
+        } else {
+            for (qsizetype j = i; j < i + 8; ++j)
+                dst[j] = encodeUnit(src[j]);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = encodeUnit(src[i]);
 }
 
 QByteArray encode(QStringView text)

@@ -43,10 +43,13 @@ QSet<QString> codesOf(Connection& connection, const QString& sql)
     return codes;
 }
 
+// yyyymm: the year followed by the month as two digits. Both come from a date that the
+// statement bounds to the month, so neither is NULL.
 ValueFunction yearMonth(Column ANO, Column MES)
 {
     return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
+        const Cursor& c = r.cursor();
+        return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
     };
 }
 
@@ -58,7 +61,7 @@ Layout empenho()
         QSet<QString> processes;
         // The row's values, read once.
         QString NUMLIC;
-        QString INSMF;
+        QString documentDigits; // of INSMF
         QString PROJATIV;
         QString actionKind;
         QString typeCode;
@@ -106,11 +109,22 @@ Layout empenho()
     };
     l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
         s->NUMLIC = r.text(*NUMLIC);
-        s->INSMF = r.text(*INSMF);
+        // The document's digits serve its field, its person kind and its check.
+        s->documentDigits = SO_NUMEROS(r.text(*INSMF));
         s->PROJATIV = r.text(*PROJATIV);
-        s->actionKind = SO_NUMEROS(s->PROJATIV).left(1);
-        if (s->actionKind == QLatin1String("0"))
-            s->actionKind = QStringLiteral("3");
+        // The first digit of the number, "3" for a 0; empty without digits.
+        static const QString kinds[] = {QStringLiteral("3"), QStringLiteral("1"),
+                                        QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("4"), QStringLiteral("5"),
+                                        QStringLiteral("6"), QStringLiteral("7"),
+                                        QStringLiteral("8"), QStringLiteral("9")};
+        s->actionKind.clear();
+        for (QChar c : std::as_const(s->PROJATIV)) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                s->actionKind = kinds[c.unicode() - u'0'];
+                break;
+            }
+        }
         const QString tpem = r.text(*TPEM);
         s->typeCode = tpem == QLatin1String("OR")   ? QStringLiteral("3")
                       : tpem == QLatin1String("GL") ? QStringLiteral("2")
@@ -134,20 +148,19 @@ Layout empenho()
         blank(14),
         f(8, K::Num, column("CATEC"), "Expense classification"),
         f(16, K::Amount, column("VADEM"), "Commitment amount"),
-        // Cleaned, then cut to 250 and padded to 255 (cleaning again would change the text).
-        f(255, K::Alpha, [PRODU = column("PRODU")](const RowContext& r) -> FieldValue {
-              return LIMPA_TEXTO(TIRA_ENTER(r.text(*PRODU))).left(250);
-          }, "Description"),
+        // Without line breaks, cleaned, cut to 250, then five spaces up to 255.
+        f(250, K::Line, column("PRODU"), "Description"),
+        blank(5),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->typeCode; },
           "Commitment type"),
         f(8, K::Date, column("DATAE"), "Commitment date"),
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
         f(6, K::Num, yearMonth(ANO, MES), "Reference month"),
-        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
+        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
           "Creditor CPF/CNPJ"),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
-              return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
+              return TIPO_PESSOA(s->documentDigits, QStringLiteral("1"), QStringLiteral("2"));
           }, "Creditor person kind"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         blank(16),
@@ -161,7 +174,7 @@ Layout empenho()
     };
     l.afterRow = [s, CODIF, CONTRATO, NEMPG](const RowContext& r) {
         const QString TIPO = QStringLiteral("EMPENHOS");
-        if (!CPF_CNPJ_VALIDO(s->INSMF)) {
+        if (!CPF_CNPJ_VALIDO(s->documentDigits)) {
             const QString codif = r.text(*CODIF);
             r.writer().fail(TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif +
                                              QLatin1Char(')'),

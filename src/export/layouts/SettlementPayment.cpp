@@ -2,6 +2,8 @@
 // entity's commitments, each referring to its commitment by budget unit and number. No checks.
 
 #include "app/db/Connection.h"
+#include "app/text/TextHelpers.h"
+#include "export/BackgroundWork.h"
 #include "export/ExportRun.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/RunFields.h"
@@ -68,12 +70,12 @@ Layout liqEmp()
 // them, repeats included. Loaded once per writer instead of one statement per payment line.
 //
 // The statement walks the month's payments (by their date) and joins each, by its key, to its
-// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk
-// and the commitment are left to the database here: the creditors with a document, the entity's
-// budgetary appropriation lines and the bank accounts with their chart entries are few, each
-// read once with the statement's own conditions and matched to the payments by key. A payment
-// gives each of its account's codes once per creditor and appropriation line that pass, as the
-// statement's joins give them.
+// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk is
+// left to the database here: the creditors with a document, the entity's budgetary appropriation
+// lines, the bank accounts with their chart entries and the positive commitments are each read
+// once with the statement's own conditions and matched to the payments by key (the payments in
+// the order of the walk). A payment gives each of its account's codes once per creditor and
+// appropriation line that pass, as the statement's joins give them.
 class PaymentAccounts {
 public:
     static constexpr int kCodes = 3;
@@ -114,24 +116,38 @@ public:
                 codesOfAccount[accountKey(c.bytes(0))].append(intern(c.text(1)));
         }
 
-        const SqlText sql = SqlText()
-                            << u"SELECT A.NEMPG, A.CONTA, B.CODIF, B.FICHA FROM RATEIO_PAGAMENTO A"
-                               u" INNER JOIN DESPES B ON B.PKEMP = A.PKEMP WHERE (A.DTLAN >= "
-                            << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim
-                            << u") AND (B.VADEM > 0)";
+        // The positive commitments by key (one row each), with the rows their creditor and line
+        // give: read in one pass rather than looked up once per payment.
+        QHash<qint64, int> repeatsOf;
+        {
+            Cursor c = connection.query(
+                QStringLiteral("SELECT B.PKEMP, B.CODIF, B.FICHA FROM DESPES B WHERE B.VADEM > 0"));
+            while (c.next()) {
+                if (c.isNull(0) || c.isNull(1) || c.isNull(2))
+                    continue;
+                const int repeats = creditors.value(c.integer(1)) * lines.value(c.integer(2));
+                if (repeats > 0)
+                    repeatsOf.insert(c.integer(0), repeats);
+            }
+        }
+
+        const SqlText sql = SqlText() << u"SELECT A.PKEMP, A.NEMPG, A.CONTA FROM RATEIO_PAGAMENTO A"
+                                         u" WHERE (A.DTLAN >= "
+                                      << run.period.SDtIni << u" AND A.DTLAN <= "
+                                      << run.period.SDtFim << u")";
         Cursor c = connection.query(sql.text(), sql.params());
         while (c.next()) {
-            // A payment without a commitment number matches no number; one without an account,
-            // a creditor or a line, no row of the statement.
-            if (c.isNull(0) || c.isNull(1) || c.isNull(2) || c.isNull(3))
+            // A payment without a commitment number matches no number; one without a commitment
+            // or an account, no row of the statement.
+            if (c.isNull(0) || c.isNull(1) || c.isNull(2))
                 continue;
-            const auto account = codesOfAccount.constFind(accountKey(c.bytes(1)));
-            if (account == codesOfAccount.cend())
-                continue;
-            const int repeats = creditors.value(c.integer(2)) * lines.value(c.integer(3));
+            const int repeats = repeatsOf.value(c.integer(0));
             if (repeats == 0)
                 continue;
-            Codes& codes = byNumber_[c.integer(0)];
+            const auto account = codesOfAccount.constFind(accountKey(c.bytes(2)));
+            if (account == codesOfAccount.cend())
+                continue;
+            Codes& codes = byNumber_[c.integer(1)];
             for (qint32 code : *account) {
                 for (int i = 0; i < repeats && codes.count < kCodes; ++i)
                     codes.index[codes.count++] = code;
@@ -139,20 +155,26 @@ public:
         }
     }
 
-    // The n-th code (0-based) of a commitment number; empty when there is none.
-    const QString& code(qint64 number, int n) const
-    {
-        const auto it = byNumber_.constFind(number);
-        if (it == byNumber_.cend() || n >= it->count)
-            return none_;
-        return distinct_.at(it->index[n]);
-    }
-
-private:
     struct Codes {
         std::array<qint32, kCodes> index{};
         int count = 0;
     };
+
+    // The codes of a commitment number; null when it has none.
+    const Codes* codesOf(qint64 number) const
+    {
+        const auto it = byNumber_.constFind(number);
+        return it == byNumber_.cend() ? nullptr : &*it;
+    }
+    // The n-th code (0-based) of `codes` as LIMPA_TEXTO gives it; empty when there is none.
+    const QString& cleanCode(const Codes* codes, int n) const
+    {
+        if (!codes || n >= codes->count)
+            return none_;
+        return cleaned_.at(codes->index[n]);
+    }
+
+private:
 
     // A month has many payments but few accounts: each code is kept once.
     qint32 intern(const QString& code)
@@ -160,9 +182,9 @@ private:
         const auto it = indexOf_.constFind(code);
         if (it != indexOf_.cend())
             return *it;
-        distinct_.append(code);
-        indexOf_.insert(code, qint32(distinct_.size() - 1));
-        return qint32(distinct_.size() - 1);
+        cleaned_.append(LIMPA_TEXTO(code));
+        indexOf_.insert(code, qint32(cleaned_.size() - 1));
+        return qint32(cleaned_.size() - 1);
     }
 
     // The database compares account numbers as texts padded with spaces, byte for byte.
@@ -175,16 +197,16 @@ private:
 
     QHash<qint64, Codes> byNumber_;
     QHash<QString, qint32> indexOf_;
-    QStringList distinct_;
+    QStringList cleaned_; // each distinct code, cleaned once
     QString none_;
 };
 
 Layout pagEmp()
 {
     struct State {
-        PaymentAccounts accounts;
-        bool hasNumber = false;
-        qint64 number = 0;
+        PaymentAccounts accounts; // written by the background load, read once it is waited for
+        BackgroundWork::Ticket loaded = 0;
+        const PaymentAccounts::Codes* codes = nullptr; // the row's
     };
     auto state = std::make_shared<std::unique_ptr<State>>();
     const Column NEMPG = column("NEMPG");
@@ -208,22 +230,30 @@ Layout pagEmp()
                << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),"
                   u" (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
     };
-    l.prepare = [state](const RunValues& run, WriterState& writer) {
+    // The codes are loaded on a second attachment while the main statement sorts its groups,
+    // and waited for when its first row has come.
+    l.start = [state](const RunValues& run, WriterState& writer) {
         *state = std::make_unique<State>();
-        (*state)->accounts.load(writer.connection(), run);
+        State* s = state->get();
+        s->loaded = writer.background().post(
+            [s, run](BackgroundWork::Context& c) { s->accounts.load(c.connection(), run); });
+    };
+    l.prepare = [state](const RunValues&, WriterState& writer) {
+        writer.background().wait((*state)->loaded);
     };
     l.beforeRow = [state, NEMPG](const RowContext& r) {
         // A payment line without a commitment number has no account statement to run (its
         // text would lack the number): its three codes stay empty.
         State& s = **state;
         const int index = NEMPG->index(r.cursor());
-        s.hasNumber = !r.cursor().isNull(index);
-        s.number = s.hasNumber ? r.cursor().integer(index) : 0;
+        s.codes =
+            r.cursor().isNull(index) ? nullptr : s.accounts.codesOf(r.cursor().integer(index));
     };
+    // Cleaned when loaded: written as they are, cut to 34, what the text kind makes of them.
     auto accountCode = [state](int n) -> ValueFunction {
         return [state, n](const RowContext&) -> FieldValue {
             const State& s = **state;
-            return s.hasNumber ? s.accounts.code(s.number, n) : QString();
+            return s.accounts.cleanCode(s.codes, n);
         };
     };
     l.fields = {
@@ -233,9 +263,9 @@ Layout pagEmp()
         f(8, K::Date, column("DTPAG"), "Payment date"),
         f(4, K::Num, column("ANO"), "Commitment year"),
         f(16, K::Amount, column("VALOR"), "Amount paid"),
-        f(34, K::Text, accountCode(0), "Account code 1"),
-        f(34, K::Text, accountCode(1), "Account code 2"),
-        f(34, K::Text, accountCode(2), "Account code 3"),
+        f(34, K::Alpha, accountCode(0), "Account code 1"),
+        f(34, K::Alpha, accountCode(1), "Account code 2"),
+        f(34, K::Alpha, accountCode(2), "Account code 3"),
         blank(41),
         f(6, K::Num, referenceMonth(column("COMP"), column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
