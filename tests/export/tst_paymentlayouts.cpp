@@ -276,6 +276,23 @@ private Q_SLOTS:
                                                                  : QStringList{});
     }
 
+    // A code is cleaned when looked up and again as the line's text field: three blanks and
+    // a hyphen end as one blank.
+    void pagEmpCodesCleanedTwice()
+    {
+        ExportFixture fx;
+        addPayments(fx);
+        fx.db().run({QStringLiteral("UPDATE CONPLA_VESK SET BALCO = '1.1.1   3-03' WHERE BALCO = "
+                                    "'1.1.1.3.03'"),
+                     QStringLiteral("UPDATE DESCON SET BALCO = '1.1.1   3-03' WHERE BALCO = "
+                                    "'1.1.1.3.03'")});
+        fx.tickOnly({"PagEmp.txt"});
+        fx.run();
+        QVERIFY(fx.lines("PagEmp.txt").contains(
+            pagEmpLine("7", "103", "14032011", "2011", "0000000000005000", {"1.1.1 303"})));
+        checkLengths(fx, "PagEmp.txt", 209);
+    }
+
     // The codes of payments whose bank account is typed with a trailing space or in another
     // case, and of a commitment whose appropriation line appears twice, are those the
     // per-payment statement gives.

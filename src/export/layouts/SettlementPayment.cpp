@@ -166,7 +166,7 @@ public:
         const auto it = byNumber_.constFind(number);
         return it == byNumber_.cend() ? nullptr : &*it;
     }
-    // The n-th code (0-based) of `codes` as LIMPA_TEXTO gives it; empty when there is none.
+    // The n-th code (0-based) of `codes` as it goes into the line; empty when there is none.
     const QString& cleanCode(const Codes* codes, int n) const
     {
         if (!codes || n >= codes->count)
@@ -182,7 +182,9 @@ private:
         const auto it = indexOf_.constFind(code);
         if (it != indexOf_.cend())
             return *it;
-        cleaned_.append(LIMPA_TEXTO(code));
+        // Cleaned when looked up and again as a text field: a run of three or more blanks
+        // comes out as one, not two.
+        cleaned_.append(LIMPA_TEXTO(LIMPA_TEXTO(code)));
         indexOf_.insert(code, qint32(cleaned_.size() - 1));
         return qint32(cleaned_.size() - 1);
     }
@@ -197,7 +199,7 @@ private:
 
     QHash<qint64, Codes> byNumber_;
     QHash<QString, qint32> indexOf_;
-    QStringList cleaned_; // each distinct code, cleaned once
+    QStringList cleaned_; // each distinct code, cleaned once for all its lines
     QString none_;
 };
 
