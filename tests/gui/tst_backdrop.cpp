@@ -24,6 +24,7 @@ struct Seen {
     QRect geometry;
     bool frameless = false;
     qint64 shownAfterMs = -1;
+    int delayMs = 0;
 };
 
 // A dialog that records the backdrops under it, optionally shows a nested one the same way,
@@ -55,6 +56,7 @@ protected:
                 s.opacity = b->windowOpacity();
                 s.geometry = b->geometry();
                 s.frameless = b->windowFlags().testFlag(Qt::FramelessWindowHint);
+                s.delayMs = b->delayMs();
             }
             s.shownAfterMs = sinceCall.isValid() ? sinceCall.elapsed() : -1;
             seen_->append(s);
@@ -130,7 +132,8 @@ private slots:
         // Levels 4 and 5 show their dialog sooner.
         QVERIFY(seen[1].shownAfterMs >= 100);
         QVERIFY(seen[3].shownAfterMs >= 50);
-        QVERIFY(seen[3].shownAfterMs < 100 + 200);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(seen[i].delayMs, i < 3 ? 100 : 50);
         // Results bubble back out; the sixth got 0 and was never shown.
         QCOMPARE(nested, (QList<int>{0, 5, 4, 3, 2}));
         QCOMPARE(levelsInUse(), 0);
