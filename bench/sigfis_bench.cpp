@@ -1,8 +1,9 @@
 // Measures the export of one month on a large year: for each file its rows, its time, rows per
 // second, the floor (the same statement fetched without writing anything) and the ratio of the
-// two; and the peak memory of the whole run.
+// two; and the peak memory of the whole run. Times are the best of --rounds runs.
 //
 //   sigfis_bench [--workspace DIR] [--scale N] [--month MM] [--entity N] [--files A.txt,B.txt]
+//                [--rounds N]
 
 #include "app/Paths.h"
 #include "app/Tdm.h"
@@ -88,7 +89,8 @@ int main(int argc, char** argv)
     const QCommandLineOption monthOption("month", "Month exported.", "MM", "03");
     const QCommandLineOption entityOption("entity", "Entity exported.", "N", "1");
     const QCommandLineOption filesOption("files", "Only these files.", "LIST");
-    parser.addOptions({workspaceOption, scaleOption, monthOption, entityOption, filesOption});
+    const QCommandLineOption roundsOption("rounds", "Measured runs; each time is the best of them.", "N", "3");
+    parser.addOptions({workspaceOption, scaleOption, monthOption, entityOption, filesOption, roundsOption});
     parser.process(app);
 
     const QString workspace = parser.value(workspaceOption);
@@ -144,37 +146,46 @@ int main(int argc, char** argv)
     settings.refbasFolder = DEVOLVE_CAMINHO("RD", context);
     settings.errorLogPath = out.filePath("LOG_ERROS.XML");
 
-    // A first run warms the database's page cache, so that the measured run and the floors
-    // (measured after it) read the same warm pages and the first file to touch a table is not
-    // charged for the disk.
+    // A first run warms the database's page cache, so that the measured runs and the floors
+    // read the same warm pages and the first file to touch a table is not charged for the disk.
     {
         TimingObserver warmUp;
         ExportRun first(connection, warmUp);
         first.run(p, settings);
     }
 
+    // Each round runs the export, then fetches each written file's statement to the end (its
+    // floor). A file's time and its floor are each the best of the rounds: both sides of the
+    // ratio are measured the same way, and a round slowed by the machine counts for neither.
+    const int rounds = std::max(1, parser.value(roundsOption).toInt());
     TimingObserver observer;
-    ExportRun run(connection, observer);
-    QElapsedTimer total;
-    total.start();
-    const RunOutcome outcome = run.run(p, settings);
-    const double totalSeconds = total.nsecsElapsed() / 1e9;
-    if (outcome.result != RunOutcome::Result::Finished) {
-        print("run did not finish: %s\n", qPrintable(outcome.finalMessage.text));
-        return 1;
-    }
-
-    // The floor of each written file, measured twice after the run (warm cache, as the run's
-    // own statements were); the smaller time is kept.
+    double totalSeconds = 0;
     ErrorLog scratch;
-    for (const Layout& layout : ExportRun::layouts()) {
-        for (const WriterEntry& w : exportWriters()) {
-            if (qstrcmp(w.writer, layout.writer) != 0)
-                continue;
-            Timing& t = observer.timings[QString::fromLatin1(w.file)];
-            if (t.rows == 0)
-                continue;
-            for (int i = 0; i < 2; ++i) {
+    for (int round = 0; round < rounds; ++round) {
+        TimingObserver thisRound;
+        ExportRun run(connection, thisRound);
+        QElapsedTimer total;
+        total.start();
+        const RunOutcome outcome = run.run(p, settings);
+        const double seconds = total.nsecsElapsed() / 1e9;
+        if (outcome.result != RunOutcome::Result::Finished) {
+            print("run did not finish: %s\n", qPrintable(outcome.finalMessage.text));
+            return 1;
+        }
+        totalSeconds = round == 0 ? seconds : std::min(totalSeconds, seconds);
+        if (round == 0)
+            observer.order = thisRound.order;
+        for (const Layout& layout : ExportRun::layouts()) {
+            for (const WriterEntry& w : exportWriters()) {
+                if (qstrcmp(w.writer, layout.writer) != 0)
+                    continue;
+                const QString file = QString::fromLatin1(w.file);
+                const Timing measured = thisRound.timings.value(file);
+                if (measured.rows == 0)
+                    continue;
+                Timing& t = observer.timings[file];
+                t.rows = measured.rows;
+                t.seconds = round == 0 ? measured.seconds : std::min(t.seconds, measured.seconds);
                 const double floor = fetchFloor(connection, layout, run.values(), scratch);
                 t.floorSeconds = t.floorSeconds < 0 ? floor : std::min(t.floorSeconds, floor);
             }
@@ -193,7 +204,7 @@ int main(int argc, char** argv)
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    print("whole run: %lld records in %.2f s; peak memory %.1f MB\n", rowsTotal, totalSeconds,
+    print("whole run: %lld records in %.2f s (best of %d); peak memory %.1f MB\n", rowsTotal, totalSeconds, rounds,
           usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -35,6 +35,7 @@ ConnectionOptions DatabaseSettings::options(const QString& database) const
     o.user = user;
     o.password = password;
     o.characterSet = characterSet;
+    o.cachePages = cachePages;
     return o;
 }
 

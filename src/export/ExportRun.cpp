@@ -220,6 +220,9 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     } else {
         if (layout->prepare)
             layout->prepare(values_, state);
+        // The engine fetches the next rows on another core while this one is written.
+        if (!layout->fetchesAhead)
+            cursor.readOnThread();
         // How each field is written, settled on the first row: fixed texts (blanks, literals)
         // encoded once and joined, columns read straight from the cursor, the rest through
         // their functions.
@@ -296,8 +299,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
         observer_.fileProgress(rows);
         file.close();
     }
-    // The file's time includes letting go of its background work.
-    state.endBackground();
+    // The file's time includes letting go of its extra work.
+    state.endWork();
     ESCREVE_ESTATUS(state.StatusArquivo, row, &file, &state);
 }
 

@@ -51,7 +51,10 @@ WriterState::WriterState(const WriterEntry& entry, ErrorLog& log, Connection& co
 {
 }
 
-WriterState::~WriterState() = default;
+WriterState::~WriterState()
+{
+    endWork();
+}
 
 BackgroundWork& WriterState::background()
 {
@@ -60,9 +63,38 @@ BackgroundWork& WriterState::background()
     return *background_;
 }
 
-void WriterState::endBackground()
+Connection& WriterState::lookupConnection()
+{
+    if (!lookup_ && !noLookupAttachment_) {
+        try {
+            lookup_ = std::make_unique<Connection>(connection_.attachAnother());
+        } catch (const std::exception&) {
+            // A server that refuses another attachment: the lookups wait for the fetches.
+            noLookupAttachment_ = true;
+        }
+    }
+    return lookup_ ? *lookup_ : connection_;
+}
+
+void WriterState::keep(std::shared_ptr<void> object)
+{
+    kept_.push_back(std::move(object));
+}
+
+void WriterState::endWork()
 {
     background_.reset();
+    // What was kept may hold statements of the lookup connection: it goes first.
+    while (!kept_.empty())
+        kept_.pop_back();
+    if (lookup_) {
+        try {
+            lookup_->close();
+        } catch (const std::exception&) {
+            // Detaching an attachment that only read: nothing is lost if it fails.
+        }
+        lookup_.reset();
+    }
 }
 
 LayoutField f(int width, FieldKind kind, Column source, const char* label)

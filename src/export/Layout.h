@@ -96,8 +96,16 @@ public:
     // Work of this writer on a second attachment, started on first use; it ends (its thread
     // stopped and joined) when the writer does, whatever way the writer ends.
     class BackgroundWork& background();
-    // Stops and joins the background work now (the writer's rows are all written).
-    void endBackground();
+    // A second attachment for the statements the writer runs between its rows, while its own
+    // connection fetches the rows on another thread (there they would wait for each fetch).
+    // Opened on first use; the writer's own connection when no second one can be opened.
+    Connection& lookupConnection();
+    // Keeps what a layout made for this file (statements on the lookup connection, say) until
+    // the writer ends.
+    void keep(std::shared_ptr<void> object);
+    // Ends the writer's extra work now (the rows are all written): the background work is
+    // stopped and joined, what was kept released, the lookup connection closed.
+    void endWork();
 
     QString StatusArquivo = QStringLiteral("1");
     // The destination condition of the procurement writers, with the typed code bound.
@@ -113,6 +121,9 @@ private:
     ErrorLog& log_;
     Connection& connection_;
     std::unique_ptr<class BackgroundWork> background_;
+    std::vector<std::shared_ptr<void>> kept_;
+    std::unique_ptr<Connection> lookup_;
+    bool noLookupAttachment_ = false;
 };
 
 // The description of one SIGFIS file. The writer frame runs it: statement, then for each row
@@ -131,6 +142,9 @@ struct Layout {
     std::function<void(const RowContext&)> afterRow;
     // A writer that does nothing at all in some runs (returns false to skip it entirely).
     std::function<bool(const RunValues&)> runs;
+    // The frame fetches the rows on a second thread while each is written; a layout that looks
+    // at the rows ahead itself (RowContext::fetchAhead) fetches them on the writer's thread.
+    bool fetchesAhead = false;
 };
 
 using LayoutFactory = std::function<Layout()>;

@@ -413,6 +413,106 @@ private Q_SLOTS:
         QCOMPARE(r.fetchAhead(5), 0);
     }
 
+    // The page cache asked for applies to a database opened in-process by its first attachment.
+    void cachePagesOfAnInProcessDatabase()
+    {
+        TestDatabase db;
+        ConnectionOptions options = db.options();
+        db.close();
+        for (const int pages : {3000, 0}) {
+            options.cachePages = pages;
+            Connection c = Connection::attach(options);
+            Cursor r = c.query(QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
+            QVERIFY(r.next());
+            if (pages > 0)
+                QCOMPARE(r.integer(0), pages);
+            else
+                QVERIFY(r.integer(0) != 3000); // the engine's default again
+            r.close();
+            c.close();
+        }
+    }
+
+    // Rows read on a thread of their own come in their order, blobs included, while the same
+    // attachment answers other statements between them.
+    void rowsReadOnThread()
+    {
+        TestDatabase db;
+        db.run({QStringLiteral(
+            "CREATE TABLE T (ID INTEGER NOT NULL, NOME VARCHAR(20), OBS BLOB SUB_TYPE TEXT)")});
+        Connection& c = db.connection();
+        c.execute(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+            "INSERT INTO T VALUES (:I, 'N' || :I, 'O' || :I); I = I + 1; END END"));
+        Cursor r = c.query(QStringLiteral("SELECT ID, NOME, OBS FROM T ORDER BY ID"));
+        QVERIFY(r.next());
+        r.readOnThread();
+        QVERIFY_THROWS_EXCEPTION(AppError, r.fetchAhead(1));
+        qint64 expected = 1;
+        do {
+            QCOMPARE(r.integer(0), expected);
+            QCOMPARE(r.text(1), QStringLiteral("N%1").arg(expected));
+            if (expected % 500 == 0) {
+                QCOMPARE(r.text(2), QStringLiteral("O%1").arg(expected));
+                Cursor other = c.query(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID <= ?"),
+                                       {expected});
+                QVERIFY(other.next());
+                QCOMPARE(other.integer(0), expected);
+            }
+            ++expected;
+        } while (r.next());
+        QCOMPARE(expected, 3001);
+        QVERIFY(!r.next());
+    }
+
+    // A fetch that fails on the reading thread fails in its turn, after the rows before it.
+    void errorReadOnThreadComesInTurn()
+    {
+        TestDatabase db;
+        Cursor r = db.connection().query(QStringLiteral(
+            "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; WHILE (N <= 300) DO BEGIN "
+            "SUSPEND; N = N + 1; END N = 1 / (N - 301); SUSPEND; END"));
+        QVERIFY(r.next());
+        r.readOnThread();
+        qint64 last = r.integer(0);
+        try {
+            while (r.next())
+                QCOMPARE(r.integer(0), ++last);
+            QFAIL("the failed fetch was not reported");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("divide by zero")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(last, 300);
+        QVERIFY(!r.next());
+    }
+
+    // Closing a cursor whose rows are still being read stops the reading thread: the cursor goes
+    // at once, and the attachment is free for the next statement.
+    void cursorClosedWhileReadOnThread()
+    {
+        TestDatabase db;
+        Connection& c = db.connection();
+        const QString endless = QStringLiteral(
+            "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 0; WHILE (1 = 1) DO BEGIN "
+            "N = N + 1; SUSPEND; END END");
+        for (int closeWith = 0; closeWith < 2; ++closeWith) {
+            Cursor r = c.query(endless);
+            QVERIFY(r.next());
+            r.readOnThread();
+            QVERIFY(r.next());
+            QCOMPARE(r.integer(0), 2);
+            if (closeWith == 0)
+                r.close();
+            else
+                r = Cursor();
+            QVERIFY(!r.next());
+            Cursor after = c.query(QStringLiteral("SELECT 7 FROM RDB$DATABASE"));
+            QVERIFY(after.next());
+            QCOMPARE(after.integer(0), 7);
+        }
+    }
+
     // A fetch made ahead that fails does not fail then: the rows before it come, and next()
     // throws its error when it reaches it.
     void errorFetchedAheadComesInTurn()

@@ -424,8 +424,9 @@ private Q_SLOTS:
         QCOMPARE(postingNumberByStatement(fx, origin, cheque, date), number);
     }
 
-    // Many items, their numbers looked up in blocks while the next items are read: each is the
-    // number the item's own statement gives, whatever its place in the file.
+    // Many items, their numbers looked up on a second attachment while the next items are read
+    // on another thread: each is the number the item's own statement gives, whatever its place
+    // in the file.
     void conciliaManyItemsMatchTheStatements()
     {
         ExportFixture fx;

@@ -1,9 +1,13 @@
 // Work handed to a writer's background thread: where it runs, how its errors come back, and
-// that nothing of it is left once it is gone.
+// that nothing of it is left once it is gone. Also the writer's lookup connection, with what a
+// layout keeps on it.
 
 #include "TestDatabase.h"
 #include "app/db/Connection.h"
 #include "export/BackgroundWork.h"
+#include "export/ErrorLog.h"
+#include "export/ExportWriters.h"
+#include "export/Layout.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,6 +122,48 @@ private Q_SLOTS:
             } catch (const DbError& e) {
                 QVERIFY2(e.message().contains(QStringLiteral("NOPE")), qPrintable(e.message()));
             }
+        }
+    }
+
+    // The lookup connection is a second attachment, the same one each time; what the layout
+    // kept with it (a statement prepared on it) goes before it closes, whether the writer's work
+    // ends normally or the writer is dropped on an error.
+    void lookupConnectionLastsAsLongAsTheWriter()
+    {
+        struct Kept {
+            Transaction transaction;
+            Statement statement;
+        };
+        TestDatabase db;
+        ErrorLog log;
+        const qint64 writer = attachmentOf(db.connection());
+        for (int endedBy = 0; endedBy < 2; ++endedBy) {
+            std::weak_ptr<Kept> watch;
+            {
+                std::optional<WriterState> state;
+                state.emplace(exportWriters().front(), log, db.connection());
+                Connection& lookups = state->lookupConnection();
+                QCOMPARE(&state->lookupConnection(), &lookups);
+                QVERIFY(attachmentOf(lookups) != writer);
+                auto kept = std::make_shared<Kept>();
+                kept->transaction = lookups.begin(Transaction::Access::ReadOnly);
+                kept->statement = lookups.prepare(kept->transaction,
+                                                  QStringLiteral("SELECT 5 FROM RDB$DATABASE"));
+                watch = kept;
+                state->keep(std::move(kept));
+                Cursor r = watch.lock()->statement.open(watch.lock()->transaction);
+                QVERIFY(r.next());
+                QCOMPARE(r.integer(0), 5);
+                r.close();
+                QCOMPARE(attachments(db.connection()), 2);
+                if (endedBy == 0) {
+                    state->endWork();
+                    QVERIFY(watch.expired());
+                    QCOMPARE(attachments(db.connection()), 1);
+                }
+            }
+            QVERIFY(watch.expired());
+            QCOMPARE(attachments(db.connection()), 1);
         }
     }
 

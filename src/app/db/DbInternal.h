@@ -6,6 +6,7 @@
 #include "app/db/Charsets.h"
 #include "app/db/Connection.h"
 #include "app/db/FirebirdApi.h"
+#include "app/db/RowReader.h"
 #include "app/db/SqlParam.h"
 
 #include <QHash>
@@ -108,6 +109,8 @@ struct CursorData {
     std::vector<std::vector<unsigned char>> spare;
     bool aheadEnd = false;
     std::exception_ptr aheadError;
+    // Set when the rows are fetched on a thread of their own (readOnThread()).
+    std::unique_ptr<RowReader> reader;
 
     ~CursorData();
     void close() noexcept;

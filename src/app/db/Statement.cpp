@@ -167,6 +167,7 @@ CursorData::~CursorData()
 
 void CursorData::close() noexcept
 {
+    reader.reset();
     onRow = false;
     singleRowPending = false;
     ahead.clear();
@@ -363,6 +364,19 @@ bool Cursor::next()
         d_->close();
         return false;
     }
+    if (d_->reader) {
+        bool more = false;
+        try {
+            more = d_->reader->take(d_->buffer);
+        } catch (...) {
+            d_->close();
+            throw;
+        }
+        d_->onRow = more;
+        if (!more)
+            d_->close();
+        return more;
+    }
     if (!d_->resultSet)
         return false;
     fb::Status& status = d_->st->att->status;
@@ -380,11 +394,21 @@ bool Cursor::next()
     return false;
 }
 
+void Cursor::readOnThread()
+{
+    if (!d_ || d_->singleRow || !d_->resultSet || d_->reader || !d_->ahead.empty() ||
+        d_->aheadEnd || d_->aheadError)
+        return;
+    d_->reader = std::make_unique<detail::RowReader>(d_->resultSet, d_->buffer.size());
+}
+
 int Cursor::fetchAhead(int count)
 {
     if (!d_)
         return 0;
     detail::CursorData& d = *d_;
+    if (d.reader)
+        throw AppError(QStringLiteral("Rows read on a thread are not fetched ahead"));
     fb::Status& status = d.st->att->status;
     while (int(d.ahead.size()) < count && d.resultSet && !d.aheadEnd && !d.aheadError) {
         std::vector<unsigned char> row;

@@ -69,6 +69,13 @@ public:
     bool next();
     void close();
 
+    // From here on, the rows are fetched on a thread of their own, a few blocks ahead, while the
+    // caller reads the current one; next() hands them over in order, and throws a failed fetch's
+    // error when it reaches it. The attachment stays usable from the caller's thread (its calls
+    // wait for the fetch under way). Does nothing for a single row, a closed cursor or one with
+    // rows fetched ahead. Not combined with fetchAhead().
+    void readOnThread();
+
     // Fetches rows ahead of the current one until `count` are waiting (fewer at the end of the
     // rows); returns how many are waiting. next() then moves through them before fetching more.
     // A fetch that fails here is not reported now: next() throws its error when it reaches it.

@@ -3,13 +3,11 @@
 
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
-#include "export/BackgroundWork.h"
 #include "export/ExportRun.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/RunFields.h"
 
 #include <QHash>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -202,44 +200,18 @@ QString itemGroupCode(qint64 grupo)
     return grupo >= 0 && grupo <= 4 ? QString::fromLatin1(codes[grupo]) : QString();
 }
 
-// What an item's posting number is looked up by; `wanted` is false when it is 0 without lookup
-// (groups "3" and "5", no origin, no cheque).
-struct PostingKey {
-    bool wanted = false;
-    bool cash = false; // ORDCAI (origin "O"), else ORDCAIBANCO
-    QString cheque;
-    QDate date; // an item without a date is looked up on the zero date
-};
-
-// The posting numbers of a run of consecutive items, looked up on the writer's background
-// connection while the items before them are written.
-struct PostingBlock {
-    qint64 first = 0; // index of the first item
-    std::vector<PostingKey> keys;
-    std::vector<qint64> numbers;
-    // A lookup that failed: its item's index in the block and its error, thrown when the writer
-    // reaches that item (the items before it are written, as they were when each item looked
-    // its number up in turn).
-    qsizetype failedAt = -1;
-    std::exception_ptr error;
-    BackgroundWork::Ticket ticket = 0;
-    bool waited = false;
-};
-
 Layout concilia()
 {
-    // Items whose lookups are posted at once; the writer keeps about one such block posted
-    // beyond the item it writes, so that the numbers are ready when it gets there.
-    constexpr qsizetype kBlock = 64;
     struct State {
         QString itemDate; // ddmmyyyy
         QString groupCode;
         qint64 postingNumber = 0;
-        qint64 item = -1;  // index of the item being written
-        qint64 posted = 0; // items whose lookups are posted
-        std::deque<std::shared_ptr<PostingBlock>> blocks;
+        // Run on the writer's lookup connection while the items are fetched on another thread.
+        PostingLookups lookups;
     };
-    auto state = std::make_shared<std::unique_ptr<State>>();
+    // The file's state, made when its first item has come and kept by the writer until the
+    // file ends (with the lookups' statements).
+    auto state = std::make_shared<State*>(nullptr);
     const Column GRUPO = column("GRUPO");
     const Column DTLAN = column("DTLAN");
     const Column CHEQN = column("CHEQN");
@@ -264,83 +236,29 @@ Layout concilia()
                << u"  AND (A.GRUPO < 5) " << u"  AND (B.BALCO NOT LIKE '3111%') "
                << u"  AND (CAST(A.SALDO AS NUMERIC(14,2)) <> 0) " << filter;
     };
-    // The second attachment opens while the procedure runs.
-    l.start = [](const RunValues&, WriterState& writer) { writer.background(); };
-    l.prepare = [state](const RunValues&, WriterState&) { *state = std::make_unique<State>(); };
-    // Posts the lookups of the items from `posted` to `last` (the current one or one fetched
-    // ahead).
-    auto postBlock = [GRUPO, DTLAN, CHEQN, ORIGEM](State& s, const RowContext& r, qint64 last) {
-        const Cursor& current = r.cursor();
-        const int grupo = GRUPO->index(current);
-        const int dtlan = DTLAN->index(current);
-        const int cheqn = CHEQN->index(current);
-        const int origem = ORIGEM->index(current);
-        auto block = std::make_shared<PostingBlock>();
-        block->first = s.posted;
-        for (qint64 item = s.posted; item <= last; ++item) {
-            const auto keyOf = [&](const Cursor& c) {
-                PostingKey key;
-                const QString group = itemGroupCode(c.integer(grupo));
-                const QString origin = c.text(origem);
-                key.cheque = c.text(cheqn);
-                key.wanted = group != QLatin1String("3") && group != QLatin1String("5") &&
-                             !origin.isEmpty() && !key.cheque.isEmpty();
-                key.cash = origin == QLatin1String("O");
-                key.date = c.date(dtlan);
-                return key;
-            };
-            block->keys.push_back(item == s.item ? keyOf(current)
-                                                 : keyOf(r.rowAhead(int(item - s.item - 1))));
-        }
-        block->numbers.assign(block->keys.size(), 0);
-        block->ticket = r.writer().background().post([b = block](BackgroundWork::Context& c) {
-            PostingLookups& lookups = c.kept<PostingLookups>();
-            for (size_t i = 0; i < b->keys.size(); ++i) {
-                const PostingKey& key = b->keys[i];
-                if (!key.wanted)
-                    continue;
-                try {
-                    PostingNumbers& numbers = key.cash ? lookups.cash : lookups.bank;
-                    b->numbers[i] = numbers.find(c.connection(), key.cheque, key.date);
-                } catch (...) {
-                    b->failedAt = qsizetype(i);
-                    b->error = std::current_exception();
-                    return;
-                }
-            }
-        });
-        s.posted = last + 1;
-        s.blocks.push_back(std::move(block));
+    l.prepare = [state](const RunValues&, WriterState& writer) {
+        auto made = std::make_shared<State>();
+        *state = made.get();
+        writer.keep(std::move(made));
     };
-    // Posts the items fetched ahead and not yet posted, then fetches the next block's items:
-    // the lookups run while those are fetched.
-    auto postAhead = [postBlock](State& s, const RowContext& r) {
-        const int waiting = r.fetchAhead(0);
-        const qint64 last = s.item + waiting;
-        if (s.posted <= last)
-            postBlock(s, r, last);
-        r.fetchAhead(waiting + int(kBlock));
-    };
-    l.beforeRow = [state, GRUPO, DTLAN, postAhead](const RowContext& r) {
+    l.beforeRow = [state, GRUPO, DTLAN, CHEQN, ORIGEM](const RowContext& r) {
         State& s = **state;
-        ++s.item;
         const QDate date = r.date(*DTLAN);
         s.itemDate = DATA_VALIDA(date) ? FORMATA_DATA(date) : SO_NUMEROS(r.run().period.SDtFim);
         s.groupCode = itemGroupCode(r.cursor().integer(GRUPO->index(r.cursor())));
-
-        if (s.posted - s.item <= kBlock)
-            postAhead(s, r);
-        while (s.blocks.front()->first + qint64(s.blocks.front()->keys.size()) <= s.item)
-            s.blocks.pop_front();
-        PostingBlock& block = *s.blocks.front();
-        if (!block.waited) {
-            r.writer().background().wait(block.ticket);
-            block.waited = true;
-        }
-        const qsizetype index = qsizetype(s.item - block.first);
-        if (block.error && index >= block.failedAt)
-            std::rethrow_exception(block.error);
-        s.postingNumber = block.numbers[size_t(index)];
+        // The posting number: 0 without lookup for groups "3" and "5", an item without origin
+        // or without cheque; else looked up by its cheque and its date (an item without a date
+        // on the zero date), in the cash book for origin "O", else in the bank book.
+        s.postingNumber = 0;
+        if (s.groupCode == QLatin1String("3") || s.groupCode == QLatin1String("5"))
+            return;
+        const QString origin = r.text(*ORIGEM);
+        const QString cheque = r.text(*CHEQN);
+        if (origin.isEmpty() || cheque.isEmpty())
+            return;
+        PostingNumbers& numbers =
+            origin == QLatin1String("O") ? s.lookups.cash : s.lookups.bank;
+        s.postingNumber = numbers.find(r.writer().lookupConnection(), cheque, date);
     };
     l.fields = {
         f(

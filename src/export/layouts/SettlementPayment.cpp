@@ -9,7 +9,9 @@
 #include "export/layouts/RunFields.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace sigfis {
 namespace {
@@ -76,22 +78,56 @@ Layout liqEmp()
 // once with the statement's own conditions and matched to the payments by key (the payments in
 // the order of the walk). A payment gives each of its account's codes once per creditor and
 // appropriation line that pass, as the statement's joins give them.
+// Small counts by integer key, as the load below keeps them for every creditor, appropriation
+// line and commitment of the year: a flat array for the keys such tables use (0 up to a few
+// million), a hash for any other key. A key never set counts 0.
+class CountsByKey {
+public:
+    quint8 value(qint64 key) const
+    {
+        if (key >= 0 && key < qint64(dense_.size()))
+            return dense_[size_t(key)];
+        if (key >= 0 && key < kDense)
+            return 0;
+        return sparse_.value(key);
+    }
+    void set(qint64 key, quint8 count)
+    {
+        if (key >= 0 && key < kDense) {
+            if (key >= qint64(dense_.size()))
+                dense_.resize(size_t(std::min(kDense, std::max(key + 1, qint64(dense_.size()) * 2))));
+            dense_[size_t(key)] = count;
+        } else {
+            sparse_.insert(key, count);
+        }
+    }
+
+private:
+    static constexpr qint64 kDense = qint64(1) << 22;
+    std::vector<quint8> dense_;
+    QHash<qint64, quint8> sparse_;
+};
+
 class PaymentAccounts {
 public:
     static constexpr int kCodes = 3;
 
     void load(Connection& connection, const RunValues& run)
     {
-        // Keys that are integers match as integers; NULL matches nothing.
-        QHash<qint64, int> creditors;
-        QHash<qint64, int> lines;
+        // Keys that are integers match as integers; NULL matches nothing. A payment gives at
+        // most kCodes codes, so every count stops there.
+        const auto countIn = [](CountsByKey& counts, qint64 key) {
+            counts.set(key, quint8(std::min(counts.value(key) + 1, kCodes)));
+        };
+        CountsByKey creditors;
+        CountsByKey lines;
         QHash<QByteArray, QList<qint32>> codesOfAccount;
         {
             Cursor c = connection.query(QStringLiteral(
                 "SELECT D.CODIF FROM DESFOR D WHERE (NOT D.INSMF IS NULL OR D.INSMF <> '')"));
             while (c.next()) {
                 if (!c.isNull(0))
-                    ++creditors[c.integer(0)];
+                    countIn(creditors, c.integer(0));
             }
         }
         {
@@ -101,7 +137,7 @@ public:
             Cursor c = connection.query(sql.text(), sql.params());
             while (c.next()) {
                 if (!c.isNull(0))
-                    ++lines[c.integer(0)];
+                    countIn(lines, c.integer(0));
             }
         }
         {
@@ -118,7 +154,7 @@ public:
 
         // The positive commitments by key (one row each), with the rows their creditor and line
         // give: read in one pass rather than looked up once per payment.
-        QHash<qint64, int> repeatsOf;
+        CountsByKey repeatsOf;
         {
             Cursor c = connection.query(
                 QStringLiteral("SELECT B.PKEMP, B.CODIF, B.FICHA FROM DESPES B WHERE B.VADEM > 0"));
@@ -127,7 +163,7 @@ public:
                     continue;
                 const int repeats = creditors.value(c.integer(1)) * lines.value(c.integer(2));
                 if (repeats > 0)
-                    repeatsOf.insert(c.integer(0), repeats);
+                    repeatsOf.set(c.integer(0), quint8(std::min(repeats, kCodes)));
             }
         }
 
