@@ -35,7 +35,6 @@ ConnectionOptions DatabaseSettings::options(const QString& database) const
     o.user = user;
     o.password = password;
     o.characterSet = characterSet;
-    o.cachePages = cachePages;
     return o;
 }
 

@@ -16,15 +16,9 @@ struct DatabaseSettings {
     QString user;         // "Usuario_BD", default ORBUSER8
     QString password;     // "Senha_BD", default the suite's password; never shown or logged
     QString characterSet; // "CharSet_BD", default NONE (the suite's programs connect so)
-    // Not in the file: the page cache of a database opened in-process. An export reads a good
-    // part of the year's database over and over (the month's payments, every commitment); the
-    // engine's default of 2048 pages holds too little of it, and a lookup loaded beside a
-    // writer's statement would push that statement's pages out.
-    int cachePages = 4096;
 
     static DatabaseSettings load(const QString& settingsFile);
-    // Connection options for a database string, with the user, password, character set and
-    // cache.
+    // Connection options for a database string, with the user, password and character set.
     ConnectionOptions options(const QString& database) const;
 };
 

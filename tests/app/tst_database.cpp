@@ -413,26 +413,6 @@ private Q_SLOTS:
         QCOMPARE(r.fetchAhead(5), 0);
     }
 
-    // The page cache asked for applies to a database opened in-process by its first attachment.
-    void cachePagesOfAnInProcessDatabase()
-    {
-        TestDatabase db;
-        ConnectionOptions options = db.options();
-        db.close();
-        for (const int pages : {3000, 0}) {
-            options.cachePages = pages;
-            Connection c = Connection::attach(options);
-            Cursor r = c.query(QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
-            QVERIFY(r.next());
-            if (pages > 0)
-                QCOMPARE(r.integer(0), pages);
-            else
-                QVERIFY(r.integer(0) != 3000); // the engine's default again
-            r.close();
-            c.close();
-        }
-    }
-
     // Rows read on a thread of their own come in their order, blobs included, while the same
     // attachment answers other statements between them.
     void rowsReadOnThread()

@@ -112,14 +112,6 @@ void Transaction::rollback()
 
 namespace {
 
-// "host:path" and "host/port:path" go to a server; a path (with or without a drive letter)
-// opens the file in-process.
-bool opensInProcess(const QString& database)
-{
-    const qsizetype colon = database.indexOf(u':');
-    return colon < 0 || colon == 1;
-}
-
 QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
                     const CreateOptions* create)
 {
@@ -139,12 +131,6 @@ QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
     if (!options.role.isEmpty())
         put(isc_dpb_sql_role_name, options.role);
     dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-    // The engine's own setting for this database, as its configuration file would give it
-    // (the older "number of buffers" item is not honoured by an in-process engine).
-    if (options.cachePages > 0 && opensInProcess(options.database)) {
-        const QByteArray setting = "DefaultDbCachePages = " + QByteArray::number(options.cachePages);
-        dpb->insertBytes(&status, isc_dpb_config, setting.constData(), unsigned(setting.size()));
-    }
     if (create) {
         if (!create->defaultCharacterSet.isEmpty())
             put(isc_dpb_set_db_charset, create->defaultCharacterSet);

@@ -24,9 +24,6 @@ struct ConnectionOptions {
     // which is how the suite's own programs connect.
     QString characterSet = QStringLiteral("NONE");
     QString role; // empty: none
-    // Pages of the database's page cache asked for when the database is opened in-process
-    // (the first attachment sets it); 0 keeps the engine's default. A server keeps its own.
-    int cachePages = 0;
 };
 
 // Only for creating databases (tests, tools).
