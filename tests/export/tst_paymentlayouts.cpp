@@ -333,6 +333,18 @@ private Q_SLOTS:
             "(24, 109, 109, '2011-03-19', 10.00, '024', '777-1')",
             "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
             "(25, 109, 109, '2011-03-19', 10.00, '025', '555-5  ')",
+            // Keys far from the usual ones: a large creditor code and commitment key, and a
+            // negative commitment key.
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (9000000, 'FORNECEDOR G', "
+            "'12.345.678/0001-95')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM) VALUES "
+            "(5000000, 110, 1, 9000000, '2011-03-01', 100.00, 'OR')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM) VALUES "
+            "(-7, 111, 1, 1, '2011-03-01', 100.00, 'OR')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(26, 5000000, 110, '2011-03-20', 10.00, '026', '444-4')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA) VALUES "
+            "(27, -7, 111, '2011-03-20', 10.00, '027', '12345-6')",
         });
         fx.parameters.chContas = chContas;
         fx.tickOnly({"PagEmp.txt"});
@@ -342,6 +354,8 @@ private Q_SLOTS:
             {108, {"1.1.1.3.03", "1.1.1.3.03"}},
             {109, chContas ? QStringList{"11110100", "11120200"}
                            : QStringList{"11110100", "15100000", "11120200"}},
+            {110, {"1.1.1.3.03"}},
+            {111, {"11110100"}},
         };
         int checked = 0;
         for (const QString& line : fx.lines("PagEmp.txt")) {
@@ -358,7 +372,7 @@ private Q_SLOTS:
             QCOMPARE(codesByStatement(fx, number, chContas), codes);
             ++checked;
         }
-        QCOMPARE(checked, 3); // 108 on one day, 109 on two
+        QCOMPARE(checked, 5); // 108 on one day, 109 on two, 110 and 111
     }
 
     // When the account codes cannot be read the run ends with the database's error, as it would

@@ -67,17 +67,6 @@ Layout liqEmp()
     return l;
 }
 
-// The ledger codes of the bank accounts that paid each commitment number in the month: the
-// first three rows of the account statement for that number, in the order the database returns
-// them, repeats included. Loaded once per writer instead of one statement per payment line.
-//
-// The statement walks the month's payments (by their date) and joins each, by its key, to its
-// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk is
-// left to the database here: the creditors with a document, the entity's budgetary appropriation
-// lines, the bank accounts with their chart entries and the positive commitments are each read
-// once with the statement's own conditions and matched to the payments by key (the payments in
-// the order of the walk). A payment gives each of its account's codes once per creditor and
-// appropriation line that pass, as the statement's joins give them.
 // Small counts by integer key, as the load below keeps them for every creditor, appropriation
 // line and commitment of the year: a flat array for the keys such tables use (0 up to a few
 // million), a hash for any other key. A key never set counts 0.
@@ -108,6 +97,17 @@ private:
     QHash<qint64, quint8> sparse_;
 };
 
+// The ledger codes of the bank accounts that paid each commitment number in the month: the
+// first three rows of the account statement for that number, in the order the database returns
+// them, repeats included. Loaded once per writer instead of one statement per payment line.
+//
+// The statement walks the month's payments (by their date) and joins each, by its key, to its
+// bank account and chart entry, its commitment, creditor and appropriation line. Only the walk is
+// left to the database here: the creditors with a document, the entity's budgetary appropriation
+// lines, the bank accounts with their chart entries and the positive commitments are each read
+// once with the statement's own conditions and matched to the payments by key (the payments in
+// the order of the walk). A payment gives each of its account's codes once per creditor and
+// appropriation line that pass, as the statement's joins give them.
 class PaymentAccounts {
 public:
     static constexpr int kCodes = 3;
