@@ -22,7 +22,11 @@ RowReader::RowReader(Firebird::IResultSet* resultSet, size_t rowSize)
 
 RowReader::~RowReader()
 {
-    stopping_ = true;
+    {
+        // Set under the lock, so that a thread about to wait for room sees it.
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     changed_.notify_all();
     thread_.join();
 }
