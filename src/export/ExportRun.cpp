@@ -221,8 +221,7 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
         if (layout->prepare)
             layout->prepare(values_, state);
         // The engine fetches the next rows on another core while this one is written.
-        if (!layout->fetchesAhead)
-            cursor.readOnThread();
+        cursor.readOnThread();
         // How each field is written, settled on the first row: fixed texts (blanks, literals)
         // encoded once and joined, columns read straight from the cursor, the rest through
         // their functions.

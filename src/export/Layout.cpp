@@ -36,16 +36,6 @@ bool RowContext::isNull(ColumnRef& column) const
     return cursor_.isNull(column.index(cursor_));
 }
 
-int RowContext::fetchAhead(int count) const
-{
-    return cursor_.fetchAhead(count);
-}
-
-Cursor RowContext::rowAhead(int n) const
-{
-    return cursor_.rowAhead(n);
-}
-
 WriterState::WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection)
     : entry_(entry), log_(log), connection_(connection)
 {

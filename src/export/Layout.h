@@ -26,10 +26,6 @@ public:
         : cursor_(cursor), run_(run), writer_(writer) {}
 
     const Cursor& cursor() const { return cursor_; }
-    // The rows after this one, fetched ahead of their turn (see Cursor::fetchAhead): a layout
-    // reads their keys to have their lookups done by the time it writes them.
-    int fetchAhead(int count) const;
-    Cursor rowAhead(int n) const;
     const RunValues& run() const { return run_; }
     WriterState& writer() const { return writer_; }
 
@@ -142,9 +138,6 @@ struct Layout {
     std::function<void(const RowContext&)> afterRow;
     // A writer that does nothing at all in some runs (returns false to skip it entirely).
     std::function<bool(const RunValues&)> runs;
-    // The frame fetches the rows on a second thread while each is written; a layout that looks
-    // at the rows ahead itself (RowContext::fetchAhead) fetches them on the writer's thread.
-    bool fetchesAhead = false;
 };
 
 using LayoutFactory = std::function<Layout()>;
