@@ -8,14 +8,25 @@ namespace sigfis::detail {
 namespace {
 
 // Blocks grow from one row (the first row is handed over as soon as it comes, which matters for
-// statements whose rows come slowly) to this many; at most kBlocksAhead wait for the reader.
+// statements whose rows come slowly) to this many.
 constexpr size_t kLargestBlock = 128;
-constexpr size_t kBlocksAhead = 8;
+// How far the thread may get ahead of the reader: blocks of rows up to this many bytes, and at
+// least kFewestBlocksAhead blocks whatever the row size. A statement that gives its rows in
+// bursts (a procedure that sorts a group, then hands it over) then keeps the engine busy through
+// a burst while a reader with more work per row catches up, instead of waiting for it.
+constexpr size_t kBytesAhead = size_t(4) << 20;
+constexpr size_t kFewestBlocksAhead = 8;
+
+size_t blocksAhead(size_t rowSize)
+{
+    return std::max(kFewestBlocksAhead,
+                    kBytesAhead / (kLargestBlock * std::max<size_t>(rowSize, 1)));
+}
 
 } // namespace
 
 RowReader::RowReader(Firebird::IResultSet* resultSet, size_t rowSize)
-    : resultSet_(resultSet), rowSize_(rowSize)
+    : resultSet_(resultSet), rowSize_(rowSize), blocksAhead_(blocksAhead(rowSize))
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -38,7 +49,7 @@ void RowReader::run()
         Block block;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || ready_.size() < kBlocksAhead; });
+            changed_.wait(lock, [&] { return stopping_ || ready_.size() < blocksAhead_; });
             if (stopping_)
                 return;
             if (!spare_.empty()) {

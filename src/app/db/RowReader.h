@@ -12,8 +12,8 @@
 
 namespace sigfis::detail {
 
-// Fetches the rows of an open result set on a thread of its own, a few blocks ahead of the
-// reader, so that the engine produces the next rows while the caller works on the current one.
+// Fetches the rows of an open result set on a thread of its own, up to a few megabytes ahead of
+// the reader, so that the engine produces the next rows while the caller works on the current one.
 // Rows come out in the order of the result set. A failed fetch is thrown by take() when the
 // reader reaches it, after the rows before it. Destruction stops the thread (at most one fetch
 // later) and waits for it; the result set stays open and belongs to the caller again.
@@ -36,7 +36,8 @@ private:
 
     Firebird::IResultSet* resultSet_;
     size_t rowSize_;
-    fb::Status status_; // the thread's own: the attachment's may be in use by the caller
+    size_t blocksAhead_; // how many filled blocks may wait for the reader
+    fb::Status status_;  // the thread's own: the attachment's may be in use by the caller
 
     std::mutex mutex_;
     std::condition_variable changed_;
