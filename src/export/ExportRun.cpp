@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
+#include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
 #include "export/RecordFile.h"
 #include "export/layouts/Layouts.h"
@@ -43,9 +44,16 @@ QString sizeText(qint64 bytes)
 }
 
 ExportRun::ExportRun(Connection& connection, ExportObserver& observer)
-    : connection_(connection), observer_(observer)
+    : ExportRun(connection, observer, layouts())
 {
 }
+
+ExportRun::ExportRun(Connection& connection, ExportObserver& observer, std::vector<Layout> layouts)
+    : connection_(connection), observer_(observer), layouts_(std::move(layouts))
+{
+}
+
+ExportRun::~ExportRun() = default;
 
 std::vector<Layout> ExportRun::layouts()
 {
@@ -94,7 +102,15 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     done_ = 0;
     const auto writers = exportWriters();
     total_ = int(writers.size());
-    const std::vector<Layout> available = layouts();
+    // Whatever way the run ends, its preloads end with it (a running one is interrupted).
+    struct EndPreloads {
+        ExportRun& run;
+        ~EndPreloads()
+        {
+            run.preloads_.clear();
+            run.preloadWork_.reset();
+        }
+    } endPreloads{*this};
 
     try {
         log_.reset(settings.errorLogPath);
@@ -102,12 +118,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         observer_.overallProgress(0, total_);
         outcome_.result = RunOutcome::Result::Finished;
         for (const WriterEntry& entry : writers) {
-            const Layout* layout = nullptr;
-            for (const Layout& candidate : available) {
-                if (qstrcmp(candidate.writer, entry.writer) == 0)
-                    layout = &candidate;
-            }
-            runWriter(entry, layout);
+            startPreloadsDuring(entry);
+            runWriter(entry, layoutOf(entry));
         }
         // The log is kept on disk as well as in memory (the old program wrote it when the log
         // was closed; nothing reads it back, so writing it now loses nothing).
@@ -184,6 +196,47 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
     return true;
 }
 
+const Layout* ExportRun::layoutOf(const WriterEntry& entry) const
+{
+    for (const Layout& layout : layouts_) {
+        if (qstrcmp(layout.writer, entry.writer) == 0)
+            return &layout;
+    }
+    return nullptr;
+}
+
+void ExportRun::startPreloadsDuring(const WriterEntry& entry)
+{
+    for (const Layout& layout : layouts_) {
+        if (layout.preloadDuring && qstrcmp(layout.preloadDuring, entry.writer) == 0)
+            startPreload(layout);
+    }
+}
+
+void ExportRun::startPreload(const Layout& layout)
+{
+    if (!layout.preload || Parar_ || preloads_.count(&layout))
+        return;
+    // Only for a writer that will run: its file ticked, and the writer not skipped.
+    const WriterEntry* entry = nullptr;
+    for (const WriterEntry& candidate : exportWriters()) {
+        if (qstrcmp(candidate.writer, layout.writer) == 0)
+            entry = &candidate;
+    }
+    if (!entry || !values_.parameters.isTicked(QString::fromLatin1(entry->file)) ||
+        (layout.runs && !layout.runs(values_)))
+        return;
+    if (!preloadWork_)
+        preloadWork_ = std::make_unique<BackgroundWork>(connection_);
+    Preload preload;
+    preload.result = std::make_shared<std::shared_ptr<void>>();
+    preload.ticket = preloadWork_->post([load = layout.preload, run = values_,
+                                         result = preload.result](BackgroundWork::Context& c) {
+        *result = load(c.connection(), run);
+    });
+    preloads_.emplace(&layout, std::move(preload));
+}
+
 void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
 {
     if (layout && layout->runs && !layout->runs(values_))
@@ -203,8 +256,15 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))
         return;
 
-    if (layout->start)
-        layout->start(values_, state);
+    // A preload not started earlier in the run starts now, while the writer's statement runs.
+    startPreload(*layout);
+    if (preloads_.count(layout)) {
+        state.setPreloaded([this, layout] {
+            const Preload& preload = preloads_.at(layout);
+            preloadWork_->wait(preload.ticket);
+            return *preload.result;
+        });
+    }
     const SqlText sql = layout->statement(values_, state);
     // ABRE_CONSULTA: the statement goes to the "SQL dos Arquivos" page first.
     const QString logged = QStringLiteral(" \n--############ ") + row.file.toUpper() +
@@ -301,6 +361,7 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     // The file's time includes letting go of its extra work.
     state.endWork();
     ESCREVE_ESTATUS(state.StatusArquivo, row, &file, &state);
+    preloads_.erase(layout);
 }
 
 } // namespace sigfis

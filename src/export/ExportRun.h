@@ -7,11 +7,14 @@
 
 #include <QString>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace sigfis {
 
+class BackgroundWork;
 class Connection;
 struct WriterEntry;
 
@@ -92,6 +95,9 @@ public:
     // "Cancelar": takes effect at the next point where the run lets events through.
     void cancel() { Parar_ = true; }
     bool isCancelled() const { return Parar_; }
+    // With other layouts than the program's (a test's).
+    ExportRun(Connection& connection, ExportObserver& observer, std::vector<Layout> layouts);
+    ~ExportRun();
 
     const ErrorLog& log() const { return log_; }
     const QString& sqlText() const { return sql_; }
@@ -108,12 +114,26 @@ private:
 
     Connection& connection_;
     ExportObserver& observer_;
+    // Starts the preloads of the writers that ask for theirs when the run reaches `entry`.
+    void startPreloadsDuring(const WriterEntry& entry);
+    // Starts the preload of `layout` if it has one, it is wanted in this run and it has not
+    // started yet.
+    void startPreload(const Layout& layout);
+    const Layout* layoutOf(const WriterEntry& entry) const;
     ErrorLog log_;
     RunValues values_;
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;
     int total_ = 0;
+    std::vector<Layout> layouts_;
+    // The preloads of the run, on a second attachment of their own, and what each has loaded.
+    struct Preload {
+        qint64 ticket = 0;
+        std::shared_ptr<std::shared_ptr<void>> result;
+    };
+    std::unique_ptr<BackgroundWork> preloadWork_;
+    std::map<const Layout*, Preload> preloads_;
     RunOutcome outcome_;
 };
 

@@ -1,7 +1,7 @@
 #include "export/Layout.h"
 
+#include "app/db/Connection.h"
 #include "app/db/Statement.h"
-#include "export/BackgroundWork.h"
 #include "export/ErrorLog.h"
 #include "export/ExportWriters.h"
 
@@ -46,11 +46,9 @@ WriterState::~WriterState()
     endWork();
 }
 
-BackgroundWork& WriterState::background()
+std::shared_ptr<void> WriterState::preloaded() const
 {
-    if (!background_)
-        background_ = std::make_unique<BackgroundWork>(connection_);
-    return *background_;
+    return preloaded_ ? preloaded_() : nullptr;
 }
 
 Connection& WriterState::lookupConnection()
@@ -73,7 +71,6 @@ void WriterState::keep(std::shared_ptr<void> object)
 
 void WriterState::endWork()
 {
-    background_.reset();
     // What was kept may hold statements of the lookup connection: it goes first.
     while (!kept_.empty())
         kept_.pop_back();

@@ -89,9 +89,10 @@ public:
     const WriterEntry& entry() const { return entry_; }
     Connection& connection() const { return connection_; }
     ErrorLog& log() const { return log_; }
-    // Work of this writer on a second attachment, started on first use; it ends (its thread
-    // stopped and joined) when the writer does, whatever way the writer ends.
-    class BackgroundWork& background();
+    // What the layout's preload returned, once it has finished; throws the preload's error.
+    // Null when the layout has none.
+    std::shared_ptr<void> preloaded() const;
+    void setPreloaded(std::function<std::shared_ptr<void>()> wait) { preloaded_ = std::move(wait); }
     // A second attachment for the statements the writer runs between its rows, while its own
     // connection fetches the rows on another thread (there they would wait for each fetch).
     // Opened on first use; the writer's own connection when no second one can be opened.
@@ -99,8 +100,8 @@ public:
     // Keeps what a layout made for this file (statements on the lookup connection, say) until
     // the writer ends.
     void keep(std::shared_ptr<void> object);
-    // Ends the writer's extra work now (the rows are all written): the background work is
-    // stopped and joined, what was kept released, the lookup connection closed.
+    // Ends the writer's extra work now (the rows are all written): what was kept is released,
+    // the lookup connection closed.
     void endWork();
 
     QString StatusArquivo = QStringLiteral("1");
@@ -116,7 +117,7 @@ private:
     const WriterEntry& entry_;
     ErrorLog& log_;
     Connection& connection_;
-    std::unique_ptr<class BackgroundWork> background_;
+    std::function<std::shared_ptr<void>()> preloaded_;
     std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<Connection> lookup_;
     bool noLookupAttachment_ = false;
@@ -129,9 +130,12 @@ struct Layout {
     int recordLength = 0;      // the sum of the widths, stated so a self-check can hold it
     std::function<SqlText(const RunValues&, WriterState&)> statement;
     std::vector<LayoutField> fields;
-    // Runs before the query opens, once the file is wanted: starts the writer's background
-    // work (lookups loaded on a second attachment while the query runs).
-    std::function<void(const RunValues&, WriterState&)> start;
+    // Work that needs only the run's values (a lookup loaded from whole tables), done on a
+    // second attachment ahead of the writer's turn: started when the run reaches the writer
+    // named `preloadDuring` (one whose long statement leaves a core idle), else when this
+    // writer's statement opens. The writer gets its result from WriterState::preloaded().
+    std::function<std::shared_ptr<void>(Connection&, const RunValues&)> preload;
+    const char* preloadDuring = nullptr;
     // Runs once the query has returned rows (load reference tables or lookups).
     std::function<void(const RunValues&, WriterState&)> prepare;
     std::function<void(const RowContext&)> beforeRow;

@@ -3,7 +3,6 @@
 
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
-#include "export/BackgroundWork.h"
 #include "export/ExportRun.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/RunFields.h"
@@ -242,11 +241,10 @@ private:
 Layout pagEmp()
 {
     struct State {
-        PaymentAccounts accounts; // written by the background load, read once it is waited for
-        BackgroundWork::Ticket loaded = 0;
-        const PaymentAccounts::Codes* codes = nullptr; // the row's
+        std::shared_ptr<const PaymentAccounts> accounts; // the preload's, once it has come
+        const PaymentAccounts::Codes* codes = nullptr;   // the row's
     };
-    auto state = std::make_shared<std::unique_ptr<State>>();
+    auto state = std::make_shared<State>();
     const Column NEMPG = column("NEMPG");
     Layout l;
     l.writer = "GERA_PAGEMP";
@@ -268,30 +266,32 @@ Layout pagEmp()
                << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),"
                   u" (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
     };
-    // The codes are loaded on a second attachment while the main statement sorts its groups,
-    // and waited for when its first row has come.
-    l.start = [state](const RunValues& run, WriterState& writer) {
-        *state = std::make_unique<State>();
-        State* s = state->get();
-        s->loaded = writer.background().post(
-            [s, run](BackgroundWork::Context& c) { s->accounts.load(c.connection(), run); });
+    // The codes are loaded on a second attachment while MovConta's long statement runs (it
+    // gives a few rows after seconds of work on one core), and waited for when the first
+    // payment line has come.
+    l.preload = [](Connection& connection, const RunValues& run) -> std::shared_ptr<void> {
+        auto accounts = std::make_shared<PaymentAccounts>();
+        accounts->load(connection, run);
+        return accounts;
     };
+    l.preloadDuring = "GERA_MOVCONTA";
     l.prepare = [state](const RunValues&, WriterState& writer) {
-        writer.background().wait((*state)->loaded);
+        state->accounts = std::static_pointer_cast<const PaymentAccounts>(writer.preloaded());
+        state->codes = nullptr;
     };
     l.beforeRow = [state, NEMPG](const RowContext& r) {
         // A payment line without a commitment number has no account statement to run (its
         // text would lack the number): its three codes stay empty.
-        State& s = **state;
+        State& s = *state;
         const int index = NEMPG->index(r.cursor());
         s.codes =
-            r.cursor().isNull(index) ? nullptr : s.accounts.codesOf(r.cursor().integer(index));
+            r.cursor().isNull(index) ? nullptr : s.accounts->codesOf(r.cursor().integer(index));
     };
     // Cleaned when loaded: written as they are, cut to 34, what the text kind makes of them.
     auto accountCode = [state](int n) -> ValueFunction {
         return [state, n](const RowContext&) -> FieldValue {
-            const State& s = **state;
-            return s.accounts.cleanCode(s.codes, n);
+            const State& s = *state;
+            return s.accounts->cleanCode(s.codes, n);
         };
     };
     l.fields = {
