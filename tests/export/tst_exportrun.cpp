@@ -1,13 +1,20 @@
-// The run around the writers: refusals, statuses, cancellation, size text, error log rules.
+// The run around the writers: refusals, statuses, cancellation, preloads, size text, error log
+// rules.
 
 #include "ExportFixture.h"
+#include "app/AppError.h"
+#include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
 #include "export/ExportWriters.h"
 #include "export/layouts/Layouts.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
@@ -107,6 +114,22 @@ const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.tx
                              "PartConv.txt",
                              "Bilhete.txt", "Diaria.txt", "FolhaPgt.txt", "NotaFiscal.txt",
                              "Processo.txt", "Regulariza.txt", "Restosap.txt"};
+
+qint64 attachmentOf(Connection& connection)
+{
+    Cursor c = connection.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    c.next();
+    return c.integer(0);
+}
+
+Layout& layoutNamed(std::vector<Layout>& layouts, const char* writer)
+{
+    for (Layout& layout : layouts) {
+        if (qstrcmp(layout.writer, writer) == 0)
+            return layout;
+    }
+    qFatal("no layout %s", writer);
+}
 
 } // namespace
 
@@ -257,6 +280,92 @@ private Q_SLOTS:
         QVERIFY(observer.messages.isEmpty());
         QVERIFY(fx.exists(observer.started.last().file));
         QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files).size(), 5 + 1);   // + the log
+    }
+
+    // A preload asked for during an earlier writer starts when the run reaches that writer, on
+    // an attachment of its own; the writer gets its result, or the run fails with its error when
+    // the writer needs it; the preload of a writer that will not run never starts.
+    void preloadRunsAheadOfItsWriter_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("loads") << false << true;
+        QTest::newRow("fails") << true << true;
+        QTest::newRow("writer unticked") << false << false;
+    }
+    void preloadRunsAheadOfItsWriter()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, ticked);
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.writeReferenceTables();
+        QStringList files = kAvailable;
+        files << "AdCont.txt";
+        if (!ticked)
+            files.removeAll("Bilhete.txt");
+        fx.tickOnly(files);
+
+        std::atomic<qint64> preloadAttachment{0};
+        std::vector<Layout> layouts = allLayouts();
+        Layout& bilhete = layoutNamed(layouts, "GERA_BILHETE");
+        bilhete.preloadDuring = "GERA_ADCONT"; // the first writer; Bilhete is the fifth
+        bilhete.preload = [&](Connection& c, const RunValues& run) -> std::shared_ptr<void> {
+            preloadAttachment = attachmentOf(c);
+            if (fails)
+                throw AppError(QStringLiteral("preload failed"));
+            return std::make_shared<QString>(QStringLiteral("entity ") + run.entity());
+        };
+        std::shared_ptr<void> received;
+        bilhete.prepare = [&, prepare = bilhete.prepare](const RunValues& run, WriterState& w) {
+            received = w.preloaded();
+            if (prepare)
+                prepare(run, w);
+        };
+
+        // When AdCont's status is written the preload has been started: it is waited for there
+        // (for a second only where it must not start).
+        test::RecordingObserver observer;
+        bool checked = false;
+        bool ranDuringAdCont = false;
+        const int patience = ticked ? 10000 : 1000;
+        observer.onProcessEvents = [&] {
+            if (observer.finished.size() != 1 || checked)
+                return;
+            checked = true;
+            QElapsedTimer clock;
+            clock.start();
+            while (preloadAttachment == 0 && clock.elapsed() < patience)
+                QThread::msleep(5);
+            ranDuringAdCont = preloadAttachment != 0;
+        };
+        ExportRun run(fx.db().connection(), observer, layouts);
+        RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                             fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+
+        QCOMPARE(observer.finished.first().file, QStringLiteral("AdCont.txt"));
+        QVERIFY(checked);
+        if (!ticked) {
+            QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
+            QVERIFY(!ranDuringAdCont);
+            QCOMPARE(preloadAttachment.load(), 0);
+            QVERIFY(!received);
+            return;
+        }
+        QVERIFY(ranDuringAdCont);
+        QVERIFY(preloadAttachment != attachmentOf(fx.db().connection()));
+        if (fails) {
+            QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
+            QCOMPARE(outcome.finalMessage.text, QStringLiteral("preload failed"));
+            QCOMPARE(observer.started.last().file, QStringLiteral("Bilhete.txt"));
+            QVERIFY(!observer.finishedRow(QStringLiteral("Bilhete.txt")));
+            return;
+        }
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
+        QVERIFY(received);
+        QCOMPARE(*std::static_pointer_cast<QString>(received), QStringLiteral("entity 2"));
+        QVERIFY(!fx.lines(QStringLiteral("Bilhete.txt")).isEmpty());
     }
 
     void sizeText_data()
