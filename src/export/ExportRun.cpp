@@ -16,6 +16,9 @@ namespace {
 
 // How often the per-file progress is reported (rows); the bar need not move on every row.
 constexpr qint64 kProgressStep = 2048;
+// Rows written before the next ones are fetched on another thread: a file of a few rows is over
+// before a thread would pay for its start.
+constexpr qint64 kRowsBeforeReaderThread = 64;
 
 UserMessage attention(UserMessage::Icon icon, const QString& text)
 {
@@ -92,6 +95,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     values_.parameters = parameters;
     values_.Mexer = settings.Mexer;
     values_.refbasFolder = settings.refbasFolder;
+    values_.codeTables =
+        std::make_shared<std::map<QString, std::shared_ptr<const ReferenceCodes>>>();
     values_.CodUnidade = parameters.managingUnit;
     values_.PastaSaida = parameters.outputFolder;
     if (!values_.PastaSaida.endsWith(QLatin1Char('/')) && !values_.PastaSaida.endsWith(QDir::separator()))
@@ -280,8 +285,6 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     } else {
         if (layout->prepare)
             layout->prepare(values_, state);
-        // The engine fetches the next rows on another core while this one is written.
-        cursor.readOnThread();
         // How each field is written, settled on the first row: fixed texts (blanks, literals)
         // encoded once and joined, columns read straight from the cursor, the rest through
         // their functions.
@@ -354,6 +357,9 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
                 layout->afterRow(context);
             if (++rows % kProgressStep == 0)
                 observer_.fileProgress(rows);
+            // From here the engine fetches the next rows on another core while one is written.
+            if (rows == kRowsBeforeReaderThread)
+                cursor.readOnThread();
         } while (cursor.next());
         observer_.fileProgress(rows);
         file.close();

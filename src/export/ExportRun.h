@@ -16,6 +16,7 @@ namespace sigfis {
 
 class BackgroundWork;
 class Connection;
+class ReferenceCodes;
 struct WriterEntry;
 
 // The values every writer reads during a run.
@@ -26,6 +27,9 @@ struct RunValues {
     QString PastaSaida;   // output folder, ends with a separator
     QString CodUnidade;   // managing unit
     QString refbasFolder; // where the court's reference tables are
+    // The court's code tables read for the writers' checks, each once per run (by
+    // ReferenceCodes::ofRun, on the run's thread).
+    std::shared_ptr<std::map<QString, std::shared_ptr<const ReferenceCodes>>> codeTables;
 
     // The entity code, checked to be a whole number before the run starts.
     const QString& entity() const { return parameters.entity; }

@@ -282,6 +282,41 @@ private Q_SLOTS:
         QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files).size(), 5 + 1);   // + the log
     }
 
+    // A file's first rows are fetched by the writer itself, the rest on another thread: the
+    // chart of accounts with 300 more entries comes out whole, once each, in the statement's
+    // order.
+    void rowsKeepTheirOrderWhenTheReaderThreadTakesOver()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        QStringList inserts;
+        QStringList added;
+        for (int i = 0; i < 300; ++i) {
+            // Inserted out of order; the statement orders by account.
+            const QString account = QStringLiteral("9100%1").arg((i * 7) % 300 + 1, 3, 10,
+                                                                 QLatin1Char('0'))
+                                        .insert(4, QStringLiteral("00"));
+            inserts << QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, SEQ_TCE) VALUES "
+                                      "('%1', 'CONTA', '1')")
+                           .arg(account);
+            added << account;
+        }
+        fx.db().run(inserts);
+        fx.tickOnly({"ContaCont.txt"});
+        QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));
+
+        QStringList accounts;
+        for (const QString& line : fx.lines(QStringLiteral("ContaCont.txt"))) {
+            QCOMPARE(line.size(), 178);
+            accounts << line.mid(8, 34).trimmed();
+        }
+        QVERIFY(accounts.size() > 300);
+        for (int i = 1; i < accounts.size(); ++i)
+            QVERIFY2(accounts.at(i - 1) < accounts.at(i), qPrintable(accounts.at(i)));
+        for (const QString& account : added)
+            QVERIFY2(accounts.contains(account), qPrintable(account));
+    }
+
     // A preload asked for during an earlier writer starts when the run reaches that writer, on
     // an attachment of its own; the writer gets its result, or the run fails with its error when
     // the writer needs it; the preload of a writer that will not run never starts.
@@ -366,6 +401,50 @@ private Q_SLOTS:
         QVERIFY(received);
         QCOMPARE(*std::static_pointer_cast<QString>(received), QStringLiteral("entity 2"));
         QVERIFY(!fx.lines(QStringLiteral("Bilhete.txt")).isEmpty());
+    }
+
+    // A court table is read once per run: removed once its first reader (EspRec) is done,
+    // the later writers (PrevRec, RecLanc) still check against it. The next run reads the tables again.
+    void courtTablesAreReadOncePerRun()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly(kAvailable);
+        fx.writeReferenceTables();
+        const QString table = reference::filePath(fx.refbasFolder(), reference::ESP_RECEITA);
+        test::RecordingObserver observer;
+        bool removed = false;
+        observer.onProcessEvents = [&] {
+            if (!removed && !observer.finished.isEmpty() &&
+                observer.finished.last().file == QLatin1String("EspRec.txt")) {
+                removed = QFile::remove(table);
+            }
+        };
+        ExportRun run(fx.db().connection(), observer);
+        const RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                                   fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const auto revenueErrors = [&] {
+            int count = 0;
+            for (const ErrorEntry& e : observer.errors)
+                count += e.ERRO.startsWith(QStringLiteral("PREVEISAO DA RECEITA")) ? 1 : 0;
+            return count;
+        };
+
+        const RunOutcome first = run.run(fx.parameters, settings);
+        QVERIFY(removed);
+        QCOMPARE(int(first.result), int(RunOutcome::Result::Finished));
+        for (const char* file : {"EspRec.txt", "PrevRec.txt", "RecLanc.txt"})
+            QVERIFY2(!fx.lines(QLatin1String(file)).isEmpty(), file);
+        QCOMPARE(revenueErrors(), 0);
+
+        // Published again, with the revenue code now a heading item: the next run sees it.
+        fx.revenueItems = {"11120000|1", "1112|2"};
+        fx.writeReferenceTables();
+        observer.finished.clear();
+        observer.errors.clear();
+        const RunOutcome second = run.run(fx.parameters, settings);
+        QCOMPARE(int(second.result), int(RunOutcome::Result::Finished));
+        QVERIFY(revenueErrors() > 0);
     }
 
     void sizeText_data()

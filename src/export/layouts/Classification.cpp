@@ -47,7 +47,7 @@ Layout fonte()
 Layout espRec()
 {
     struct State {
-        ReferenceCodes table;
+        std::shared_ptr<const ReferenceCodes> table;
         QString itemKind;
     };
     auto state = std::make_shared<State>();
@@ -61,10 +61,10 @@ Layout espRec()
                          << run.entity();
     };
     l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::load(run.refbasFolder, reference::ESP_RECEITA);
+        state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
     l.beforeRow = [state, COD_TCE](const RowContext& r) {
-        const auto tipo = state->table.tipo(SO_NUMEROS(r.text(*COD_TCE).left(8)));
+        const auto tipo = state->table->tipo(SO_NUMEROS(r.text(*COD_TCE).left(8)));
         state->itemKind = tipo && *tipo == QLatin1String("1") ? QStringLiteral("1")
                                                               : QStringLiteral("2");
     };
@@ -80,7 +80,7 @@ Layout espRec()
     l.afterRow = [state, COD_TCE](const RowContext& r) {
         // The check looks up the code as stored, punctuation and all.
         const QString code = r.text(*COD_TCE);
-        if (state->table.contains(code))
+        if (state->table->contains(code))
             return;
         r.writer().fail(QStringLiteral("ESPECIFICACAO DA RECEITA"), code,
                         QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
@@ -93,7 +93,7 @@ Layout espRec()
 Layout espDesp()
 {
     struct State {
-        ReferenceCodes table;
+        std::shared_ptr<const ReferenceCodes> table;
         QString item;
     };
     auto state = std::make_shared<State>();
@@ -107,11 +107,11 @@ Layout espDesp()
                          << run.entity();
     };
     l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::load(run.refbasFolder, reference::ESP_DESPESA);
+        state->table = ReferenceCodes::ofRun(run, reference::ESP_DESPESA);
     };
     l.beforeRow = [state, CATEC](const RowContext& r) {
         state->item = CODIGO_TABELA(r.text(*CATEC), [&](const QString& codigo) {
-            return state->table.tipo(codigo);
+            return state->table->tipo(codigo);
         });
     };
     l.fields = {
@@ -124,7 +124,7 @@ Layout espDesp()
         constant(1, K::Const, QStringLiteral("1")),
     };
     l.afterRow = [state, CATEC](const RowContext& r) {
-        if (state->table.contains(SO_NUMEROS(state->item.left(8))))
+        if (state->table->contains(SO_NUMEROS(state->item.left(8))))
             return;
         const QString code = r.text(*CATEC);
         r.writer().fail(QStringLiteral(u"ESPECIFICAÇÃO DA DESPESA"), code,

@@ -2,6 +2,7 @@
 
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
+#include "export/ExportRun.h"
 
 namespace sigfis {
 
@@ -22,6 +23,17 @@ ReferenceCodes ReferenceCodes::load(const QString& refbasFolder, QLatin1String f
             codes.tipos_.insert(key, row.at(tipo).toString());
     }
     return codes;
+}
+
+std::shared_ptr<const ReferenceCodes> ReferenceCodes::ofRun(const RunValues& run,
+                                                           QLatin1String fileName)
+{
+    if (!run.codeTables)
+        return std::make_shared<const ReferenceCodes>(load(run.refbasFolder, fileName));
+    std::shared_ptr<const ReferenceCodes>& table = (*run.codeTables)[QString(fileName)];
+    if (!table)
+        table = std::make_shared<const ReferenceCodes>(load(run.refbasFolder, fileName));
+    return table;
 }
 
 std::optional<QString> ReferenceCodes::tipo(const QString& codigo) const

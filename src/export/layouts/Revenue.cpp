@@ -31,7 +31,7 @@ bool isHeadingItem(const ReferenceCodes& table, const QString& CODRE)
 
 Layout prevRec()
 {
-    auto table = std::make_shared<ReferenceCodes>();
+    auto table = std::make_shared<std::shared_ptr<const ReferenceCodes>>();
     const Column CODRE = column("CODRE");
     Layout l;
     l.writer = "GERA_PREVREC";
@@ -48,7 +48,7 @@ Layout prevRec()
                          << u"  HAVING SUM(B.TOTOR) < 0";
     };
     l.prepare = [table](const RunValues& run, WriterState&) {
-        *table = ReferenceCodes::load(run.refbasFolder, reference::ESP_RECEITA);
+        *table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -58,7 +58,7 @@ Layout prevRec()
     };
     l.afterRow = [table, CODRE](const RowContext& r) {
         const QString code = r.text(*CODRE);
-        if (!isHeadingItem(*table, code))
+        if (!isHeadingItem(**table, code))
             return;
         r.writer().fail(kRevenueTipo, code,
                         QStringLiteral("PREVEISAO DA RECEITA == CODIGO INVALIDO (") + code +
@@ -110,7 +110,7 @@ Layout aPrevRec()
 Layout recLanc()
 {
     struct State {
-        ReferenceCodes table;
+        std::shared_ptr<const ReferenceCodes> table;
         QString kind;
         Decimal amount;
     };
@@ -142,7 +142,7 @@ Layout recLanc()
                          << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
     };
     l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::load(run.refbasFolder, reference::ESP_RECEITA);
+        state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
     l.beforeRow = [state, DOTAC](const RowContext& r) {
         const Decimal value = r.decimal(*DOTAC);
@@ -166,7 +166,7 @@ Layout recLanc()
     };
     l.afterRow = [state, CODRE](const RowContext& r) {
         const QString code = r.text(*CODRE);
-        if (!isHeadingItem(state->table, code))
+        if (!isHeadingItem(*state->table, code))
             return;
         r.writer().fail(kRevenueTipo, code,
                         QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
