@@ -2,7 +2,7 @@
 
 namespace sigfis {
 
-BackgroundWork::BackgroundWork(Connection& connection) : writerConnection_(connection)
+BackgroundWork::BackgroundWork(Connection& connection) : ownerConnection_(connection)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -18,8 +18,6 @@ BackgroundWork::~BackgroundWork()
     }
     changed_.notify_all();
     thread_.join();
-    // What the jobs kept on the writer's connection goes before that connection does.
-    here_.release();
 }
 
 BackgroundWork::Ticket BackgroundWork::post(Job job)
@@ -74,10 +72,10 @@ void BackgroundWork::run()
 {
     Connection connection;
     try {
-        connection = writerConnection_.attachAnother();
+        connection = ownerConnection_.attachAnother();
     } catch (...) {
-        // No second attachment (a server that refuses more, a database gone): the writer runs
-        // the jobs itself, as it did before there was a thread.
+        // No second attachment (a server that refuses more, a database gone): the caller runs
+        // the jobs itself, in wait().
         {
             std::lock_guard lock(mutex_);
             noAttachment_ = true;
@@ -113,7 +111,6 @@ void BackgroundWork::run()
     }
     running_ = nullptr;
     lock.unlock();
-    context.release();
     try {
         connection.close();
     } catch (const std::exception&) {

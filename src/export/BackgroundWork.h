@@ -8,47 +8,35 @@
 #include <exception>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace sigfis {
 
-// Database work of a writer done on a thread of its own, on a second attachment of the run's
-// database, so that it overlaps the writer's own statement (the sort before its first row, the
-// procedure behind it) on another core. Jobs run one after another in the order they were
-// posted; the writer waits for a job only where it needs what the job loaded.
+// Database work done on a thread of its own, on a second attachment of the run's database, so
+// that it overlaps the statements of the run's own connection on another core (the export run's
+// preloads). Jobs run one after another in the order they were posted; the caller waits for a
+// job only where it needs what the job loaded.
 //
-// A job's error is thrown by wait(), as the job would have thrown it on the writer's own
-// connection. When no second attachment can be opened, the jobs run on the writer's connection,
+// A job's error is thrown by wait(), as the job would have thrown it on the caller's own
+// connection. When no second attachment can be opened, the jobs run on the caller's connection,
 // inside wait(). Destruction drops the jobs not started, interrupts the statement of the one
 // running and waits for the thread: nothing runs once the object is gone.
 class BackgroundWork {
 public:
-    // What a job sees: the connection it runs on, and a place for what its later jobs reuse
-    // (prepared statements), released before that connection closes.
+    // What a job sees: the connection it runs on.
     class Context {
     public:
         explicit Context(Connection& connection) : connection_(connection) {}
         Connection& connection() { return connection_; }
-        // The object of type T kept for the jobs of this work, made on first use. One work
-        // keeps one type.
-        template <typename T> T& kept()
-        {
-            if (!kept_)
-                kept_ = std::make_shared<T>();
-            return *static_cast<T*>(kept_.get());
-        }
-        void release() { kept_.reset(); }
 
     private:
         Connection& connection_;
-        std::shared_ptr<void> kept_;
     };
     using Job = std::function<void(Context&)>;
     using Ticket = qint64;
 
-    // `connection` is the writer's: the second attachment is opened with its options.
+    // The second attachment is opened with the options of `connection`.
     explicit BackgroundWork(Connection& connection);
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
@@ -65,7 +53,7 @@ private:
     void run();
     void runHere(Ticket ticket, std::unique_lock<std::mutex>& lock);
 
-    Connection& writerConnection_;
+    Connection& ownerConnection_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<Ticket, Job>> queue_;
@@ -76,7 +64,7 @@ private:
     bool attached_ = false;
     bool noAttachment_ = false;     // the thread could not attach: wait() runs the jobs
     Connection* running_ = nullptr; // the thread's connection while a job runs on it
-    Context here_{writerConnection_};
+    Context here_{ownerConnection_};
     std::thread thread_;
 };
 

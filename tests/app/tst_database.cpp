@@ -378,41 +378,6 @@ private Q_SLOTS:
         QVERIFY(textLength > kRows * 15);
     }
 
-    // Rows fetched ahead come back in their order; a row ahead reads as a cursor of its own
-    // (its blob included) while the current row stays where it is.
-    void rowsFetchedAhead()
-    {
-        TestDatabase db;
-        db.run({QStringLiteral(
-            "CREATE TABLE T (ID INTEGER NOT NULL, NOME VARCHAR(20), OBS BLOB SUB_TYPE TEXT)")});
-        Connection& c = db.connection();
-        for (int i = 1; i <= 10; ++i) {
-            c.execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"),
-                      {i, QStringLiteral("N%1").arg(i), QStringLiteral("O%1").arg(i)});
-        }
-        Cursor r = c.query(QStringLiteral("SELECT ID, NOME, OBS FROM T ORDER BY ID"));
-        QVERIFY(r.next());
-        QCOMPARE(r.fetchAhead(3), 3);
-        QCOMPARE(r.rowAhead(0).integer(0), 2);
-        QCOMPARE(r.rowAhead(2).text(1), QStringLiteral("N4"));
-        QCOMPARE(r.rowAhead(1).text(2), QStringLiteral("O3"));
-        Cursor ahead = r.rowAhead(0);
-        QVERIFY(!ahead.next()); // a row ahead has no rows after it
-        QCOMPARE(r.integer(0), 1);
-        QCOMPARE(r.fetchAhead(0), 3); // what is waiting, nothing fetched
-        QVERIFY_THROWS_EXCEPTION(AppError, r.rowAhead(3));
-
-        QList<qint64> ids{r.integer(0)};
-        while (r.next()) {
-            ids << r.integer(0);
-            QCOMPARE(r.text(1), QStringLiteral("N%1").arg(ids.size()));
-            if (ids.size() == 3) // two of the three still waiting, the rest to the end
-                QCOMPARE(r.fetchAhead(100), 7);
-        }
-        QCOMPARE(ids, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-        QCOMPARE(r.fetchAhead(5), 0);
-    }
-
     // Rows read on a thread of their own come in their order, blobs included, while the same
     // attachment answers other statements between them.
     void rowsReadOnThread()
@@ -427,7 +392,6 @@ private Q_SLOTS:
         Cursor r = c.query(QStringLiteral("SELECT ID, NOME, OBS FROM T ORDER BY ID"));
         QVERIFY(r.next());
         r.readOnThread();
-        QVERIFY_THROWS_EXCEPTION(AppError, r.fetchAhead(1));
         qint64 expected = 1;
         do {
             QCOMPARE(r.integer(0), expected);
@@ -491,29 +455,6 @@ private Q_SLOTS:
             QVERIFY(after.next());
             QCOMPARE(after.integer(0), 7);
         }
-    }
-
-    // A fetch made ahead that fails does not fail then: the rows before it come, and next()
-    // throws its error when it reaches it.
-    void errorFetchedAheadComesInTurn()
-    {
-        TestDatabase db;
-        Cursor r = db.connection().query(QStringLiteral(
-            "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; N = 2; SUSPEND; "
-            "N = 1 / (N - 2); SUSPEND; END"));
-        QVERIFY(r.next());
-        QCOMPARE(r.fetchAhead(5), 1);
-        QCOMPARE(r.rowAhead(0).integer(0), 2);
-        QVERIFY(r.next());
-        QCOMPARE(r.integer(0), 2);
-        try {
-            r.next();
-            QFAIL("the failed fetch was not reported");
-        } catch (const DbError& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("divide by zero")),
-                     qPrintable(e.message()));
-        }
-        QVERIFY(!r.next());
     }
 };
 

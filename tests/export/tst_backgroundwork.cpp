@@ -1,6 +1,6 @@
-// Work handed to a writer's background thread: where it runs, how its errors come back, and
-// that nothing of it is left once it is gone. Also the writer's lookup connection, with what a
-// layout keeps on it.
+// Work handed to a background thread on a second attachment (the run's preloads): where it runs,
+// how its errors come back, and that nothing of it is left once it is gone. Also the writer's
+// lookup connection, with what a layout keeps on it.
 
 #include "TestDatabase.h"
 #include "app/db/Connection.h"
@@ -168,25 +168,14 @@ private Q_SLOTS:
     }
 
     // Gone with a statement running and a job waiting: the statement is stopped, the waiting
-    // job never runs, and the second attachment is closed, with the transaction and statement
-    // that the jobs kept.
+    // job never runs, and the second attachment is closed.
     void destructionStopsTheWork()
     {
-        struct Kept {
-            Transaction transaction;
-            Statement statement;
-        };
         TestDatabase db;
         std::atomic<bool> started{false};
         std::atomic<bool> laterJobRan{false};
         std::optional<BackgroundWork> work;
         work.emplace(db.connection());
-        work->post([](BackgroundWork::Context& c) {
-            Kept& kept = c.kept<Kept>();
-            kept.transaction = c.connection().begin(Transaction::Access::ReadOnly);
-            kept.statement = c.connection().prepare(kept.transaction,
-                                                    QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
-        });
         work->post([&](BackgroundWork::Context& c) {
             started = true;
             Cursor r = c.connection().query(kEndless);

@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QStringList>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -102,13 +101,6 @@ struct CursorData {
     bool singleRow = false; // EXECUTE PROCEDURE / RETURNING: the row is already in the buffer
     bool singleRowPending = false;
     bool onRow = false;
-    // Rows fetched ahead of their turn, oldest first, and what ended the fetching ahead: the
-    // end of the rows, or the error the next fetch gave (both are the caller's once it reaches
-    // them, as if it had fetched then).
-    std::deque<std::vector<unsigned char>> ahead;
-    std::vector<std::vector<unsigned char>> spare;
-    bool aheadEnd = false;
-    std::exception_ptr aheadError;
     // Set when the rows are fetched on a thread of their own (readOnThread()).
     std::unique_ptr<RowReader> reader;
 

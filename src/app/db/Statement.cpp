@@ -170,9 +170,6 @@ void CursorData::close() noexcept
     reader.reset();
     onRow = false;
     singleRowPending = false;
-    ahead.clear();
-    aheadEnd = false;
-    aheadError = nullptr;
     if (!st)
         return;
     fb::Status& status = st->att->status;
@@ -348,22 +345,6 @@ bool Cursor::next()
             d_->close();
         return d_->onRow;
     }
-    if (!d_->ahead.empty()) {
-        d_->spare.push_back(std::move(d_->buffer));
-        d_->buffer = std::move(d_->ahead.front());
-        d_->ahead.pop_front();
-        d_->onRow = true;
-        return true;
-    }
-    if (d_->aheadError) {
-        const std::exception_ptr error = std::exchange(d_->aheadError, nullptr);
-        d_->close();
-        std::rethrow_exception(error);
-    }
-    if (d_->aheadEnd) {
-        d_->close();
-        return false;
-    }
     if (d_->reader) {
         bool more = false;
         try {
@@ -396,49 +377,9 @@ bool Cursor::next()
 
 void Cursor::readOnThread()
 {
-    if (!d_ || d_->singleRow || !d_->resultSet || d_->reader || !d_->ahead.empty() ||
-        d_->aheadEnd || d_->aheadError)
+    if (!d_ || d_->singleRow || !d_->resultSet || d_->reader)
         return;
     d_->reader = std::make_unique<detail::RowReader>(d_->resultSet, d_->buffer.size());
-}
-
-int Cursor::fetchAhead(int count)
-{
-    if (!d_)
-        return 0;
-    detail::CursorData& d = *d_;
-    if (d.reader)
-        throw AppError(QStringLiteral("Rows read on a thread are not fetched ahead"));
-    fb::Status& status = d.st->att->status;
-    while (int(d.ahead.size()) < count && d.resultSet && !d.aheadEnd && !d.aheadError) {
-        std::vector<unsigned char> row;
-        if (!d.spare.empty()) {
-            row = std::move(d.spare.back());
-            d.spare.pop_back();
-        }
-        row.resize(d.buffer.size());
-        const int result = d.resultSet->fetchNext(&status, row.data());
-        if (result == IStatus::RESULT_OK) {
-            d.ahead.push_back(std::move(row));
-        } else if (status.failed()) {
-            d.aheadError = std::make_exception_ptr(status.error());
-        } else {
-            d.aheadEnd = true;
-        }
-    }
-    return int(d.ahead.size());
-}
-
-Cursor Cursor::rowAhead(int n) const
-{
-    if (!d_ || n < 0 || size_t(n) >= d_->ahead.size())
-        throw AppError(QStringLiteral("No row %1 fetched ahead").arg(n));
-    auto row = std::make_unique<detail::CursorData>();
-    row->st = d_->st;
-    row->tra = d_->tra;
-    row->buffer = d_->ahead[size_t(n)];
-    row->onRow = true;
-    return Cursor(std::move(row));
 }
 
 void Cursor::ownTransaction()

@@ -69,20 +69,11 @@ public:
     bool next();
     void close();
 
-    // From here on, the rows are fetched on a thread of their own, a few blocks ahead, while the
-    // caller reads the current one; next() hands them over in order, and throws a failed fetch's
-    // error when it reaches it. The attachment stays usable from the caller's thread (its calls
-    // wait for the fetch under way). Does nothing for a single row, a closed cursor or one with
-    // rows fetched ahead. Not combined with fetchAhead().
+    // From here on, the rows are fetched on a thread of their own, ahead of the caller, while it
+    // reads the current one; next() hands them over in order, and throws a failed fetch's error
+    // when it reaches it. The attachment stays usable from the caller's thread (its calls wait
+    // for the fetch under way). Does nothing for a single row or a closed cursor.
     void readOnThread();
-
-    // Fetches rows ahead of the current one until `count` are waiting (fewer at the end of the
-    // rows); returns how many are waiting. next() then moves through them before fetching more.
-    // A fetch that fails here is not reported now: next() throws its error when it reaches it.
-    int fetchAhead(int count);
-    // The n-th waiting row (0: the row after the current one), as a cursor of its own that is
-    // on that row and has no more rows. Read it before the cursor it came from is closed.
-    Cursor rowAhead(int n) const;
 
     int columnCount() const;
     QString columnName(int index) const;    // the column's alias, as the statement names it
