@@ -55,12 +55,7 @@ private:
 // The statement a layout runs, fetched to the end without reading a value or writing a byte.
 double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values, ErrorLog& log)
 {
-    const WriterEntry* entry = nullptr;
-    for (const WriterEntry& w : exportWriters()) {
-        if (qstrcmp(w.writer, layout.writer) == 0)
-            entry = &w;
-    }
-    WriterState state(*entry, log, connection);
+    WriterState state(*writerNamed(layout.writer), log, connection);
     const SqlText sql = layout.statement(values, state);
     QElapsedTimer clock;
     clock.start();
@@ -176,19 +171,18 @@ int main(int argc, char** argv)
         if (round == 0)
             observer.order = thisRound.order;
         for (const Layout& layout : ExportRun::layouts()) {
-            for (const WriterEntry& w : exportWriters()) {
-                if (qstrcmp(w.writer, layout.writer) != 0)
-                    continue;
-                const QString file = QString::fromLatin1(w.file);
-                const Timing measured = thisRound.timings.value(file);
-                if (measured.rows == 0)
-                    continue;
-                Timing& t = observer.timings[file];
-                t.rows = measured.rows;
-                t.seconds = round == 0 ? measured.seconds : std::min(t.seconds, measured.seconds);
-                const double floor = fetchFloor(connection, layout, run.values(), scratch);
-                t.floorSeconds = t.floorSeconds < 0 ? floor : std::min(t.floorSeconds, floor);
-            }
+            const WriterEntry* w = writerNamed(layout.writer);
+            if (!w)
+                continue;
+            const QString file = QString::fromLatin1(w->file);
+            const Timing measured = thisRound.timings.value(file);
+            if (measured.rows == 0)
+                continue;
+            Timing& t = observer.timings[file];
+            t.rows = measured.rows;
+            t.seconds = round == 0 ? measured.seconds : std::min(t.seconds, measured.seconds);
+            const double floor = fetchFloor(connection, layout, run.values(), scratch);
+            t.floorSeconds = t.floorSeconds < 0 ? floor : std::min(t.floorSeconds, floor);
         }
     }
 

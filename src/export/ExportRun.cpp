@@ -223,11 +223,7 @@ void ExportRun::startPreload(const Layout& layout)
     if (!layout.preload || Parar_ || preloads_.count(&layout))
         return;
     // Only for a writer that will run: its file ticked, and the writer not skipped.
-    const WriterEntry* entry = nullptr;
-    for (const WriterEntry& candidate : exportWriters()) {
-        if (qstrcmp(candidate.writer, layout.writer) == 0)
-            entry = &candidate;
-    }
+    const WriterEntry* entry = writerNamed(layout.writer);
     if (!entry || !values_.parameters.isTicked(QString::fromLatin1(entry->file)) ||
         (layout.runs && !layout.runs(values_)))
         return;

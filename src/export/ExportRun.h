@@ -93,15 +93,15 @@ struct RunOutcome {
 class ExportRun {
 public:
     ExportRun(Connection& connection, ExportObserver& observer);
+    // With other layouts than the program's (a test's).
+    ExportRun(Connection& connection, ExportObserver& observer, std::vector<Layout> layouts);
+    ~ExportRun();
 
     RunOutcome run(const ExportParameters& parameters, const RunSettings& settings);
 
     // "Cancelar": takes effect at the next point where the run lets events through.
     void cancel() { Parar_ = true; }
     bool isCancelled() const { return Parar_; }
-    // With other layouts than the program's (a test's).
-    ExportRun(Connection& connection, ExportObserver& observer, std::vector<Layout> layouts);
-    ~ExportRun();
 
     const ErrorLog& log() const { return log_; }
     const QString& sqlText() const { return sql_; }
@@ -115,22 +115,22 @@ private:
     bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
                          WriterState* state);
     bool letEventsThrough();
-
-    Connection& connection_;
-    ExportObserver& observer_;
+    const Layout* layoutOf(const WriterEntry& entry) const;
     // Starts the preloads of the writers that ask for theirs when the run reaches `entry`.
     void startPreloadsDuring(const WriterEntry& entry);
     // Starts the preload of `layout` if it has one, it is wanted in this run and it has not
     // started yet.
     void startPreload(const Layout& layout);
-    const Layout* layoutOf(const WriterEntry& entry) const;
+
+    Connection& connection_;
+    ExportObserver& observer_;
+    std::vector<Layout> layouts_;
     ErrorLog log_;
     RunValues values_;
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;
     int total_ = 0;
-    std::vector<Layout> layouts_;
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
     struct Preload {
         qint64 ticket = 0;

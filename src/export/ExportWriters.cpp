@@ -64,6 +64,15 @@ const WriterEntry* findWriter(QStringView fileName)
     return nullptr;
 }
 
+const WriterEntry* writerNamed(const char* writer)
+{
+    for (const WriterEntry& entry : kWriters) {
+        if (qstrcmp(entry.writer, writer) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
 int sequenceOfTitle(const char* title)
 {
     int value = 0;

@@ -16,6 +16,7 @@ struct WriterEntry {
 
 std::span<const WriterEntry> exportWriters();
 const WriterEntry* findWriter(QStringView fileName);   // case ignored
+const WriterEntry* writerNamed(const char* writer);    // by its GERA_ name; null when none
 int sequenceOfTitle(const char* title);                 // "15. CONTA CONTÁBIL" -> 15
 
 // The items of the file choice list, in the list's order. Items ending in "(VETADO)" have no

@@ -409,11 +409,7 @@ private Q_SLOTS:
         run.period = periodOf(QStringLiteral(u"03 - Março"), QStringLiteral("2011"));
         ErrorLog log;
         for (const Layout& layout : procurementLayouts()) {
-            const WriterEntry* entry = nullptr;
-            for (const WriterEntry& e : exportWriters()) {
-                if (qstrcmp(e.writer, layout.writer) == 0)
-                    entry = &e;
-            }
+            const WriterEntry* entry = writerNamed(layout.writer);
             QVERIFY(entry);
             WriterState state(*entry, log, fx.db().connection());
             const SqlText sql = layout.statement(run, state);
