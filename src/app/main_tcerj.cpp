@@ -2,6 +2,7 @@
 #include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
+#include "app/gui/StopRequests.h"
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
 
@@ -78,6 +79,8 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: SIGINT and SIGTERM interrupt a running export, then quit.
+    gui::quitOnStopSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
 

@@ -9,7 +9,11 @@
 #include "export/SuiteRecords.h"
 
 #include <QDir>
+#include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace sigfis::cli {
 namespace {
@@ -47,6 +51,14 @@ QString monthItem(const QString& month)
     if (!ok || month.size() > 2 || m < 1 || m > 12)
         return {};
     return monthItems().at(m - 1);
+}
+
+// dd/mm/yyyy with two-digit day and month and a date that exists.
+bool isMandateDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    return shape.match(text).hasMatch() &&
+           QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
 } // namespace
@@ -104,7 +116,14 @@ int runExport(const QStringList& arguments)
     p.chLicitacao = parser.isSet(noProcurement);
     if (parser.isSet(files)) {
         QStringList wanted;
-        for (const QString& name : parser.value(files).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList names = parser.value(files).split(u',', Qt::SkipEmptyParts);
+        // An empty list would run nothing and still report success.
+        if (std::none_of(names.begin(), names.end(),
+                         [](const QString& name) { return !name.trimmed().isEmpty(); }))
+            return usageError(parser, command, QStringLiteral("--files names no file"));
+        for (const QString& name : names) {
+            if (name.trimmed().isEmpty())
+                continue;
             if (!findWriter(name.trimmed()))
                 return usageError(parser, command, QStringLiteral("unknown file: %1").arg(name));
             wanted << name.trimmed().toUpper();
@@ -115,6 +134,12 @@ int runExport(const QStringList& arguments)
                 p.untickedFiles.insert(name);
         }
     }
+
+    // The form's date box takes only real dates; the field is written as typed.
+    p.mandateStart = parser.value(mandate);
+    if (!p.mandateStart.isEmpty() && !isMandateDate(p.mandateStart))
+        return usageError(parser, command,
+                          QStringLiteral("--mandate-start must be a valid date dd/mm/yyyy"));
 
     const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
     return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {
@@ -132,7 +157,6 @@ int runExport(const QStringList& arguments)
                                                       : choice.responsibleName.value_or(QString());
         p.cpf = parser.isSet(cpf) ? parser.value(cpf) : choice.cpf.value_or(QString());
         p.managingUnit = parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
-        p.mandateStart = parser.value(mandate);
         if (parser.isSet(destination)) {
             p.destination = parser.value(destination);
             // The form opens the destination lookup for a code the entity does not have; here

@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 
+#include "app/Interruption.h"
+
 #include <QCoreApplication>
 
 #include <iterator>
@@ -40,6 +42,8 @@ QString overview()
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: an export stops cleanly on SIGINT or SIGTERM.
+    sigfis::interruption::handleSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sigfis"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIGFIS_VERSION));

@@ -1,10 +1,10 @@
 #include "data/Table.h"
 
 #include "app/AppError.h"
+#include "app/text/FileHelpers.h"
 #include "data/DataPacket.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -307,10 +307,10 @@ namespace
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!saveWholeFile(path, bytes, &reason)) {
         throw AppError(QStringLiteral(u"Não foi possível gravar o arquivo \"%1\": %2")
-                           .arg(path, file.errorString()));
+                           .arg(path, reason));
     }
 }
 

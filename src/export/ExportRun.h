@@ -85,6 +85,7 @@ struct RunOutcome {
     UserMessage finalMessage;                           // success, errors logged, or the failure
     bool HouveErro = false;
     bool cancelled = false;
+    bool interrupted = false;   // ended by a request to stop (SIGINT, SIGTERM)
     int filesGenerated = 0;
 };
 
@@ -115,6 +116,11 @@ private:
     bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
                          WriterState* state);
     bool letEventsThrough();
+    // Throws when the program was asked to stop (a signal): the run ends where it is.
+    void stopIfRequested() const;
+    // For a run that ends half-way: which file stopped and that the folder holds part of a
+    // month.
+    QString incompleteMonthNote() const;
     const Layout* layoutOf(const WriterEntry& entry) const;
     // Starts the preloads of the writers that ask for theirs when the run reaches `entry`.
     void startPreloadsDuring(const WriterEntry& entry);
@@ -130,6 +136,7 @@ private:
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;
+    QString writing_;   // the file being written, until its status is written
     int total_ = 0;
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
     struct Preload {

@@ -31,9 +31,9 @@ void RecordFile::create()
     recordEnds_.clear();
     records_ = 0;
     writtenBytes_ = 0;
-    if (QFile::exists(path_) && !QFile::remove(path_)) {
+    if (QFile old(path_); old.exists() && !old.remove()) {
         throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(path_), QFile(path_).errorString()));
+                           .arg(QDir::toNativeSeparators(path_), old.errorString()));
     }
     // Unbuffered: the records are collected here and written in chunks.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -71,9 +71,9 @@ bool RecordFile::closeAndDeleteIfEmpty()
     close();
     if (records_ > 0)
         return false;
-    if (!QFile::remove(path_)) {
+    if (!file_.remove()) {
         throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(path_), QFile(path_).errorString()));
+                           .arg(QDir::toNativeSeparators(path_), file_.errorString()));
     }
     return true;
 }
