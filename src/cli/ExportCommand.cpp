@@ -4,6 +4,7 @@
 #include "app/AppError.h"
 #include "app/Tdm.h"
 #include "app/text/TextHelpers.h"
+#include "export/ErrorLogFormats.h"
 #include "export/ExportRun.h"
 #include "export/ExportWriters.h"
 #include "export/SuiteRecords.h"
@@ -92,6 +93,8 @@ int runExport(const QStringList& arguments)
     const auto skipUnlinked = option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
     const auto noProcurement = option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
     const auto log = option("log", "Where the error log is written (default: LOG_ERROS.XML in the working folder).", "FILE");
+    const auto logFormat = option("log-format", "The error log's form: xml (the data packet, default), csv or json.", "FORMAT");
+    const auto checkOnly = option("check-only", "Runs every writer's checks and writes the error log, but no TXT file.");
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
@@ -141,6 +144,11 @@ int runExport(const QStringList& arguments)
         return usageError(parser, command,
                           QStringLiteral("--mandate-start must be a valid date dd/mm/yyyy"));
 
+    const auto chosenLogFormat = logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat)
+                                                                        : QStringLiteral("xml"));
+    if (!chosenLogFormat)
+        return usageError(parser, command, QStringLiteral("--log-format must be xml, csv or json"));
+
     const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
     return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {
         const InstallationRecord installation = readInstallation(connection);
@@ -178,6 +186,8 @@ int runExport(const QStringList& arguments)
         run.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), context);
         run.errorLogPath = parser.isSet(log) ? parser.value(log)
                                              : QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
+        run.errorLogFormat = *chosenLogFormat;
+        run.checkOnly = parser.isSet(checkOnly);
 
         PrintingObserver observer;
         ExportRun exportRun(connection, observer);
@@ -192,7 +202,10 @@ int runExport(const QStringList& arguments)
         case RunOutcome::Result::Finished:
             break;
         }
-        printOut(messageText(outcome.finalMessage) + u'\n');
+        if (run.checkOnly)
+            printOut(QStringLiteral(u"Conferência concluída: nenhum arquivo foi gravado.\n"));
+        else
+            printOut(messageText(outcome.finalMessage) + u'\n');
         if (outcome.HouveErro) {
             printOut(QStringLiteral("Log de erros: %1 (%2 registros)\n")
                          .arg(QFileInfo(run.errorLogPath).absoluteFilePath())

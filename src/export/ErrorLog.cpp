@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "data/Table.h"
+#include "export/ErrorLogFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +55,6 @@ void ErrorLog::clear()
     keys_.clear();
 }
 
-void ErrorLog::reset(const QString& path)
-{
-    clear();
-    save(path);
-}
-
 std::optional<QString> ErrorLog::unusablePath(const QString& path, const QString& outputFolder,
                                               const QStringList& fileNames)
 {
@@ -84,11 +79,7 @@ std::optional<QString> ErrorLog::unusablePath(const QString& path, const QString
     if (info.size() == 0)
         return std::nullopt;
     try {
-        Table former;
-        QStringList required;
-        for (const Field& field : logFields())
-            required << field.name;
-        former.load(path, required);
+        readErrorLog(path);   // in any of its forms
         return std::nullopt;
     } catch (const AppError&) {
         return why + QStringLiteral(u"o arquivo existente não é um log de erros e seria perdido.");

@@ -35,8 +35,6 @@ public:
     bool isEmpty() const { return entries_.isEmpty(); }
     void clear();
 
-    // The start of a run: the log emptied and saved empty at `path`, over the former log.
-    void reset(const QString& path);
     // Why the log may not be written at `path`, or nothing. It replaces only nothing, an empty
     // file or a former error log: never a folder, a device, a file of another kind (the year's
     // database) or one of the run's own files (`fileNames` in `outputFolder`).

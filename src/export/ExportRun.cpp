@@ -65,6 +65,14 @@ std::vector<Layout> ExportRun::layouts()
     return allLayouts();
 }
 
+void ExportRun::saveLog() const
+{
+    if (settings_.errorLogFormat == LogFormat::Xml)
+        log_.save(settings_.errorLogPath);
+    else
+        saveErrorLog(log_.entries(), settings_.errorLogPath, settings_.errorLogFormat);
+}
+
 bool ExportRun::letEventsThrough()
 {
     observer_.processEvents();
@@ -125,6 +133,7 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         }
     }
 
+    settings_ = settings;
     values_.parameters = parameters;
     values_.Mexer = settings.Mexer;
     values_.refbasFolder = settings.refbasFolder;
@@ -171,7 +180,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     } endPreloads{*this};
 
     try {
-        log_.reset(settings.errorLogPath);
+        log_.clear();
+        saveLog();
         observer_.titleChanged(QString());
         observer_.overallProgress(0, total_);
         outcome_.result = RunOutcome::Result::Finished;
@@ -181,12 +191,12 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         }
         // The log is kept on disk as well as in memory (the old program wrote it when the log
         // was closed; nothing reads it back, so writing it now loses nothing).
-        log_.save(settings.errorLogPath);
+        saveLog();
     } catch (const AppError& error) {
         // A database or file error (or a request to stop) ends the run here; finished files
         // stay as they are, the one being written holds its whole records.
         try {
-            log_.save(settings.errorLogPath);
+            saveLog();
         } catch (const AppError&) {
             // The run's own error is the one to report.
         }
@@ -312,7 +322,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     if (!layout)
         throw AppError(QStringLiteral(u"Layout não encontrado para ") + row.file);
 
-    RecordFile file(values_.PastaSaida + row.file);
+    RecordFile file(values_.PastaSaida + row.file, RecordFile::kDefaultChunkSize,
+                    settings_.checkOnly ? RecordFile::Mode::CountOnly : RecordFile::Mode::Write);
     WriterState state(entry, log_, connection_);
     state.onLogged = [this](const ErrorEntry& e) { observer_.errorLogged(e); };
     if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))

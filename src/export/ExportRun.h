@@ -2,6 +2,7 @@
 
 #include "app/UserMessage.h"
 #include "export/ErrorLog.h"
+#include "export/ErrorLogFormats.h"
 #include "export/ExportParameters.h"
 #include "export/Layout.h"
 
@@ -75,6 +76,9 @@ struct RunSettings {
     QString Mexer;          // from the installation record
     QString refbasFolder;   // folder of kind "RD"
     QString errorLogPath;   // LOG_ERROS.XML
+    LogFormat errorLogFormat = LogFormat::Xml;
+    // Every writer runs and checks its rows, the error log is written, but no file is.
+    bool checkOnly = false;
 };
 
 struct RunOutcome {
@@ -113,6 +117,7 @@ public:
 
 private:
     void runWriter(const WriterEntry& entry, const Layout* layout);
+    void saveLog() const;
     bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
                          WriterState* state);
     bool letEventsThrough();
@@ -133,6 +138,7 @@ private:
     std::vector<Layout> layouts_;
     ErrorLog log_;
     RunValues values_;
+    RunSettings settings_;
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;

@@ -2,6 +2,8 @@
 // error log and the exit statuses other tools rely on.
 
 #include "data/Table.h"
+#include "export/ErrorLogFormats.h"
+#include "export/LayoutListing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -155,6 +157,142 @@ private Q_SLOTS:
         // The year's database is still whole.
         QVERIFY(QFileInfo(workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB").size() > 100000);
         QVERIFY(QFileInfo("/dev/full").isFile() == false);
+    }
+
+    // The pre-flight check writes the same log as a real run of the month, and no file.
+    void checkOnlyWritesTheLogOfARealRun()
+    {
+        const QString real = dir_.filePath("check-real");
+        const QString checked = dir_.filePath("check-only");
+        QDir().mkpath(real);
+        QDir().mkpath(checked);
+        QCOMPARE(sigfisRun(exportArgs(real)).exitCode, 3);
+        const Run run = sigfisRun(exportArgs(checked, {"--check-only"}));
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY(run.out.contains(QStringLiteral(u"nenhum arquivo foi gravado")));
+        QCOMPARE(QDir(checked).entryList({"*.txt"}, QDir::Files), QStringList());
+        QFile a(real + "/LOG_ERROS.XML");
+        QFile b(checked + "/LOG_ERROS.XML");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray log = a.readAll();
+        QVERIFY(log.size() > 1000);
+        QCOMPARE(b.readAll(), log);
+    }
+
+    // The log in its other forms: written by the run, or converted afterwards; both hold the
+    // entries of the data packet, accents and quotes included.
+    void logFormats()
+    {
+        const QString out = dir_.filePath("formats");
+        QDir().mkpath(out);
+        QCOMPARE(sigfisRun(exportArgs(out)).exitCode, 3);
+        const QList<sigfis::ErrorEntry> entries = sigfis::readErrorLog(out + "/LOG_ERROS.XML");
+        QVERIFY(!entries.isEmpty());
+        for (const char* format : {"csv", "json"}) {
+            const QString path = out + "/LOG." + format;
+            QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", format, "--out", path}).exitCode, 0);
+            const QList<sigfis::ErrorEntry> back = sigfis::readErrorLog(path);
+            QCOMPARE(back.size(), entries.size());
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                QCOMPARE(back[i].TIPO, entries[i].TIPO);
+                QCOMPARE(back[i].ID, entries[i].ID);
+                QCOMPARE(back[i].ERRO, entries[i].ERRO);
+                QCOMPARE(back[i].SOLUCAO, entries[i].SOLUCAO);
+                QCOMPARE(back[i].SEQ, entries[i].SEQ);
+            }
+            // Written by the run itself.
+            const QString direct = dir_.filePath(QStringLiteral("formats-%1").arg(format));
+            QDir().mkpath(direct);
+            QStringList args = exportArgs(direct, {"--log-format", format});
+            args[args.indexOf("--log") + 1] = direct + "/LOG." + format;
+            QCOMPARE(sigfisRun(args).exitCode, 3);
+            QFile a(path);
+            QFile b(direct + "/LOG." + format);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+        QFile csv(out + "/LOG.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(csv.readLine().startsWith("\xEF\xBB\xBFSEQ;STATUS;TIPO;ID;ERRO;SOLUCAO\r\n"));
+        QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", "ods"}).exitCode, 2);
+    }
+
+    // A folder the export wrote passes; planted faults are each found at their line and column.
+    void verifyFindsPlantedFaults()
+    {
+        const QString clean = dir_.filePath("verify-clean");
+        QDir().mkpath(clean);
+        QCOMPARE(sigfisRun(exportArgs(clean)).exitCode, 3);
+        const Run ok = sigfisRun({"verify", clean});
+        QVERIFY2(ok.exitCode == 0, qPrintable(ok.out + ok.err));
+
+        const QString faulty = dir_.filePath("verify-faults");
+        QDir().mkpath(faulty);
+        const QString file = "Empenho.txt";
+        QFile source(clean + "/" + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = source.readAll().split('\n');
+        lines.removeLast();   // after the last line end
+        QVERIFY(lines.size() >= 5);
+        sigfis::LayoutListing layout;
+        for (const sigfis::LayoutListing& l : sigfis::layoutListings())
+            if (l.file == file)
+                layout = l;
+        auto firstOfKind = [&](const char* kind) {
+            for (const sigfis::LayoutListingField& f : layout.fields)
+                if (f.kind == QLatin1String(kind))
+                    return f;
+            return sigfis::LayoutListingField{};
+        };
+        const auto digits = firstOfKind("num");
+        const auto date = firstOfKind("date");
+        const auto text = firstOfKind("text");
+        QVERIFY(digits.width > 0 && date.width == 8 && text.width > 0);
+        lines[0].remove(lines[0].size() - 2, 1);                 // short record (CR kept)
+        lines[1].chop(1);                                         // LF only
+        lines[2][digits.start - 1] = 'X';                         // letter in a digit field
+        lines[3].replace(date.start - 1, 8, "31022011");          // no such day
+        lines[4][text.start - 1] = char(0x81);                    // undefined in code page 1252
+        QFile target(faulty + "/" + file);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(lines.join('\n') + '\n');
+        target.close();
+        QFile::copy(clean + "/Orgao.txt", faulty + "/ORGAO.TXT");   // named unlike the sequence
+
+        const Run found = sigfisRun({"verify", faulty});
+        QCOMPARE(found.exitCode, 3);
+        const QStringList expected{
+            QStringLiteral(u"Empenho.txt:1: ") ,
+            QStringLiteral(u"caracteres; o leiaute pede %1").arg(layout.recordLength),
+            QStringLiteral(u"Empenho.txt:2: linha termina só com LF"),
+            QStringLiteral(u"Empenho.txt:3:%1: campo %2").arg(digits.start).arg(digits.number),
+            QStringLiteral(u"Empenho.txt:4:%1: campo %2").arg(date.start).arg(date.number),
+            QStringLiteral(u"\"31022011\": data inválida"),
+            QStringLiteral(u"Empenho.txt:5:%1: byte 0x81").arg(text.start),
+            QStringLiteral(u"ORGAO.TXT: o nome deve ser Orgao.txt"),
+        };
+        for (const QString& e : expected)
+            QVERIFY2(found.out.contains(e), qPrintable(e + "\n---\n" + found.out));
+    }
+
+    // The listing's start columns follow from the widths and end at the record length.
+    void layoutListingAddsUp()
+    {
+        const QList<sigfis::LayoutListing> listings = sigfis::layoutListings();
+        QVERIFY(!listings.isEmpty());
+        for (const sigfis::LayoutListing& l : listings) {
+            int next = 1;
+            for (const sigfis::LayoutListingField& f : l.fields) {
+                QCOMPARE(f.start, next);
+                next += f.width;
+            }
+            QVERIFY2(next - 1 == l.recordLength, qPrintable(l.file));
+        }
+        const Run markdown = sigfisRun({"layout", "orgao.txt", "--format", "markdown"});
+        QCOMPARE(markdown.exitCode, 0);
+        QVERIFY2(markdown.out.startsWith(QStringLiteral(u"## Orgao.txt")), qPrintable(markdown.out));
+        QVERIFY(markdown.out.contains("| 1 | 1 | 4 | num | calculado |"));
+        QCOMPARE(sigfisRun({"layout", "Nada.txt"}).exitCode, 2);
     }
 
     // Folders with accented names: the workspace itself, and its settings file in code page

@@ -627,8 +627,9 @@ private Q_SLOTS:
         QCOMPARE(saved.text(2, u"SOLUCAO").size(), 300);
         QCOMPARE(saved.text(0, u"STATUS"), QStringLiteral("E"));
 
-        log.reset(path);
+        log.clear();
         QVERIFY(log.isEmpty());
+        log.save(path);
         saved.load(path);
         QCOMPARE(saved.rowCount(), 0);
     }
