@@ -17,5 +17,6 @@ int runCheckUnits(const QStringList& arguments);
 int runLayout(const QStringList& arguments);
 int runVerify(const QStringList& arguments);
 int runLog(const QStringList& arguments);
+int runBatch(const QStringList& arguments);
 
 } // namespace sigfis::cli

@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"paths", "the folders of the suite for the given kinds", sigfis::cli::runPaths},
     {"demo", "builds a demo workspace (settings, year database, reference tables)",
      sigfis::cli::runDemo},
+    {"batch", "the export of several entities and months in one command", sigfis::cli::runBatch},
     {"layout", "the layouts of the SIGFIS files as tables", sigfis::cli::runLayout},
     {"verify", "checks a folder of SIGFIS files against the layouts", sigfis::cli::runVerify},
     {"log", "converts an error log to CSV or JSON", sigfis::cli::runLog},

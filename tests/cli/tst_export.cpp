@@ -159,6 +159,40 @@ private Q_SLOTS:
         QVERIFY(QFileInfo("/dev/full").isFile() == false);
     }
 
+    // Two entities by two months, two runs at once: entity 2 has no destination and is left
+    // out with its reason; entity 1's months each get their folder, files and log.
+    void batchOverEntitiesAndMonths()
+    {
+        const QString out = dir_.filePath("batch");
+        QDir().mkpath(out);
+        const Run run = sigfisRun({"batch", "--settings", settings_, "--entities", "1,2",
+                                   "--months", "02-03", "--out", out, "--jobs", "2"});
+        // The worst of the runs: the refusal of entity 2.
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral(u"entidade 2 pulada: Escolha uma Unidade de Destino!")),
+                 qPrintable(run.err));
+        for (const char* month : {"02", "03"}) {
+            const QString folder = out + "/2011/1/" + month;
+            QVERIFY2(QFile::exists(folder + "/Orgao.txt"), qPrintable(folder));
+            QVERIFY(QFile::exists(folder + "/LOG_ERROS.XML"));
+            QVERIFY(run.out.contains(QStringLiteral("2011/1/%1: ").arg(month)));
+        }
+        QVERIFY(QDir(out + "/2011/2").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        // The summary table: one row per run.
+        QVERIFY(run.out.contains(QStringLiteral(u"Exercício Entidade Mês")));
+        QCOMPARE(run.out.count(QRegularExpression(QStringLiteral("(?m)^2011 +1 +0[23] "))), 2);
+        // March as a single export writes the same files.
+        const QString single = dir_.filePath("batch-single");
+        QDir().mkpath(single);
+        QCOMPARE(sigfisRun(exportArgs(single)).exitCode, 3);
+        for (const QString& name : QDir(single).entryList({"*.txt"}, QDir::Files)) {
+            QFile a(single + "/" + name);
+            QFile b(out + "/2011/1/03/" + name);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        }
+    }
+
     // The pre-flight check writes the same log as a real run of the month, and no file.
     void checkOnlyWritesTheLogOfARealRun()
     {
