@@ -26,10 +26,14 @@ int severity(int status)
 {
     switch (status) {
     case Failure:
-    case kNotRun: return 3;
-    case BadUsage: return 2;
-    case kGeneratedWithErrors: return 1;
-    default: return 0;
+    case kNotRun:
+        return 3;
+    case BadUsage:
+        return 2;
+    case kGeneratedWithErrors:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -52,7 +56,7 @@ struct Job {
     QString year;
     ExportParameters parameters;
     RunSettings run;
-    Connection* connection = nullptr;   // the settings file's: each job attaches again from it
+    Connection* connection = nullptr; // the settings file's: each job attaches again from it
     // Filled in by the run; a job left when the batch was interrupted keeps kNotRun.
     int status = kNotRun;
     int files = 0;
@@ -86,11 +90,16 @@ std::optional<QList<int>> monthsOf(const QString& text)
 QString statusText(int status)
 {
     switch (status) {
-    case Success: return QStringLiteral("OK");
-    case kGeneratedWithErrors: return QStringLiteral("COM ERROS");
-    case BadUsage: return QStringLiteral("RECUSADO");
-    case kNotRun: return QStringLiteral(u"NÃO GERADO");
-    default: return QStringLiteral("FALHOU");
+    case Success:
+        return QStringLiteral("OK");
+    case kGeneratedWithErrors:
+        return QStringLiteral("COM ERROS");
+    case BadUsage:
+        return QStringLiteral("RECUSADO");
+    case kNotRun:
+        return QStringLiteral(u"NÃO GERADO");
+    default:
+        return QStringLiteral("FALHOU");
     }
 }
 
@@ -146,9 +155,9 @@ int runBatch(const QStringList& arguments)
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral(u"Um arquivo de configuração (pode repetir)."),
                                       QStringLiteral("ARQUIVO"));
-    const QCommandLineOption entities(QStringLiteral("entities"),
-                                      QStringLiteral(u"all, ou códigos separados por vírgula (1,2,5)."),
-                                      QStringLiteral("LISTA"));
+    const QCommandLineOption entities(
+        QStringLiteral("entities"),
+        QStringLiteral(u"all, ou códigos separados por vírgula (1,2,5)."), QStringLiteral("LISTA"));
     const QCommandLineOption months(QStringLiteral("months"),
                                     QStringLiteral(u"Meses: 01-12, 03 ou 01,03,05-07."),
                                     QStringLiteral("MESES"));
@@ -167,7 +176,8 @@ int runBatch(const QStringList& arguments)
     }
     const auto monthList = monthsOf(parser.value(months));
     if (!monthList)
-        return usageError(parser, command, QStringLiteral(u"--months deve ser como 01-12, 03 ou 01,03"));
+        return usageError(parser, command,
+                          QStringLiteral(u"--months deve ser como 01-12, 03 ou 01,03"));
     bool jobsOk = false;
     const int jobCount = parser.value(jobs).toInt(&jobsOk);
     if (!jobsOk || jobCount < 1 || jobCount > 64)
@@ -177,7 +187,8 @@ int runBatch(const QStringList& arguments)
     if (chosenEntities.compare(u"all", Qt::CaseInsensitive) != 0) {
         for (const QString& code : chosenEntities.split(u',', Qt::SkipEmptyParts)) {
             if (!isWholeNumber(code.trimmed()))
-                return usageError(parser, command, QStringLiteral(u"entidade inválida: %1").arg(code));
+                return usageError(parser, command,
+                                  QStringLiteral(u"entidade inválida: %1").arg(code));
             entityCodes << code.trimmed();
         }
         if (entityCodes.isEmpty())
@@ -217,8 +228,9 @@ int runBatch(const QStringList& arguments)
                     if (auto row = findEntity(connection, code)) {
                         rows << *row;
                     } else {
-                        printErr(QStringLiteral(u"%1: Entidade Contábil não encontrada: %2 (pulada)\n")
-                                     .arg(settingsFile, code));
+                        printErr(
+                            QStringLiteral(u"%1: Entidade Contábil não encontrada: %2 (pulada)\n")
+                                .arg(settingsFile, code));
                         worsen(worst, BadUsage);
                     }
                 }
@@ -247,8 +259,9 @@ int runBatch(const QStringList& arguments)
                     job.run.errorLogPath = folder + QStringLiteral("LOG_ERROS.XML");
                     if (auto problem = checkParameters(p)) {
                         // The entity is reported once and left out.
-                        printErr(QStringLiteral(u"%1: entidade %2 pulada: %3\n")
-                                     .arg(settingsFile, row.EMPRESA, messageText(problem->message)));
+                        printErr(
+                            QStringLiteral(u"%1: entidade %2 pulada: %3\n")
+                                .arg(settingsFile, row.EMPRESA, messageText(problem->message)));
                         QDir().rmdir(folder);
                         worsen(worst, BadUsage);
                         break;
