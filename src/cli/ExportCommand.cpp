@@ -69,10 +69,10 @@ int runExport(const QStringList& arguments)
     const QString command = QStringLiteral("export");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes the SIGFIS files of one month of one accounting entity, as \"Gerar Arquivos\" "
-        "does. Exit status: 0 files generated without errors; 3 files generated with errors "
-        "logged; 2 a parameter or reference-table check failed (nothing written); 1 the run "
-        "failed (database or file error)."));
+        u"Gera os arquivos do SIGFIS de um mês de uma entidade contábil, como \"Gerar Arquivos\". "
+        u"Saída: 0 arquivos gerados sem erros; 3 arquivos gerados com erros no log; 2 um "
+        u"parâmetro ou uma tabela do tribunal foi recusada (nada gravado); 1 a geração falhou "
+        u"(erro de base de dados ou de arquivo; também quando interrompida por SIGINT/SIGTERM)."));
     auto option = [&](const char* name, const char* help, const char* value = nullptr) {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
         if (value)
@@ -80,33 +80,33 @@ int runExport(const QStringList& arguments)
         parser.addOption(o);
         return o;
     };
-    const auto settings = option("settings", "The suite's settings file (default: vesk.ini beside sigfis).", "FILE");
-    const auto month = option("month", "Reference month, 01 to 12.", "MM");
-    const auto entity = option("entity", "Accounting entity code (EMPRESA).", "N");
-    const auto destination = option("destination", "Destination unit code (needed for entities other than 1).", "CODE");
-    const auto unit = option("unit", "Managing unit (default: the entity's CODAUDESP).", "CODE");
-    const auto responsible = option("responsible", "Responsible person (default: the entity's NOME_AUTORID).", "NAME");
-    const auto cpf = option("cpf", "Responsible person's CPF (default: the entity's CPF_AUTORID).", "DIGITS");
-    const auto mandate = option("mandate-start", "Start of the mandate, dd/mm/yyyy (default: empty).", "DATE");
-    const auto out = option("out", "Output folder (must exist).", "DIR");
-    const auto files = option("files", "Only these files, comma separated (e.g. Orgao.txt,Empenho.txt).", "LIST");
+    const auto settings = option("settings", "O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis).", "ARQUIVO");
+    const auto month = option("month", "Mês de referência, 01 a 12.", "MM");
+    const auto entity = option("entity", "Código da entidade contábil (EMPRESA).", "N");
+    const auto destination = option("destination", "Código da unidade de destino (obrigatório para entidades diferentes de 1).", "COD");
+    const auto unit = option("unit", "Unidade gestora (padrão: o CODAUDESP da entidade).", "COD");
+    const auto responsible = option("responsible", "Responsável (padrão: o NOME_AUTORID da entidade).", "NOME");
+    const auto cpf = option("cpf", "CPF do responsável (padrão: o CPF_AUTORID da entidade).", "DIGITOS");
+    const auto mandate = option("mandate-start", "Início do mandato, dd/mm/aaaa (padrão: vazio).", "DATA");
+    const auto out = option("out", "Pasta de saída (deve existir).", "PASTA");
+    const auto files = option("files", "Só estes arquivos, separados por vírgula (ex.: Orgao.txt,Empenho.txt).", "LISTA");
     const auto skipUnlinked = option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
     const auto noProcurement = option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
-    const auto log = option("log", "Where the error log is written (default: LOG_ERROS.XML in the working folder).", "FILE");
-    const auto logFormat = option("log-format", "The error log's form: xml (the data packet, default), csv or json.", "FORMAT");
-    const auto checkOnly = option("check-only", "Runs every writer's checks and writes the error log, but no TXT file.");
+    const auto log = option("log", "Onde gravar o log de erros (padrão: LOG_ERROS.XML na pasta atual).", "ARQUIVO");
+    const auto logFormat = option("log-format", "Formato do log de erros: xml (o padrão), csv ou json.", "FORMATO");
+    const auto checkOnly = option("check-only", "Faz todas as conferências e grava o log de erros, mas nenhum arquivo TXT.");
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     for (const QCommandLineOption* required : {&month, &entity, &out}) {
         if (!parser.isSet(*required))
-            return usageError(parser, command, QStringLiteral("--%1 is required").arg(required->names().first()));
+            return usageError(parser, command, QStringLiteral(u"--%1 é obrigatório").arg(required->names().first()));
     }
 
     ExportParameters p;
     p.monthItem = monthItem(parser.value(month));
     if (p.monthItem.isEmpty())
-        return usageError(parser, command, QStringLiteral("--month must be 01 to 12"));
+        return usageError(parser, command, QStringLiteral(u"--month deve ser de 01 a 12"));
     p.entity = parser.value(entity);
     if (!isWholeNumber(p.entity)) {
         printErr(QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!\n"));
@@ -123,12 +123,12 @@ int runExport(const QStringList& arguments)
         // An empty list would run nothing and still report success.
         if (std::none_of(names.begin(), names.end(),
                          [](const QString& name) { return !name.trimmed().isEmpty(); }))
-            return usageError(parser, command, QStringLiteral("--files names no file"));
+            return usageError(parser, command, QStringLiteral(u"--files não indica arquivo"));
         for (const QString& name : names) {
             if (name.trimmed().isEmpty())
                 continue;
             if (!findWriter(name.trimmed()))
-                return usageError(parser, command, QStringLiteral("unknown file: %1").arg(name));
+                return usageError(parser, command, QStringLiteral(u"arquivo desconhecido: %1").arg(name));
             wanted << name.trimmed().toUpper();
         }
         for (const WriterEntry& w : exportWriters()) {
@@ -142,12 +142,12 @@ int runExport(const QStringList& arguments)
     p.mandateStart = parser.value(mandate);
     if (!p.mandateStart.isEmpty() && !isMandateDate(p.mandateStart))
         return usageError(parser, command,
-                          QStringLiteral("--mandate-start must be a valid date dd/mm/yyyy"));
+                          QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa"));
 
     const auto chosenLogFormat = logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat)
                                                                         : QStringLiteral("xml"));
     if (!chosenLogFormat)
-        return usageError(parser, command, QStringLiteral("--log-format must be xml, csv or json"));
+        return usageError(parser, command, QStringLiteral(u"--log-format deve ser xml, csv ou json"));
 
     const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
     return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString out = dir_.filePath("refused");
         QTest::newRow("month 13") << exportArgs(out).replaceInStrings(QRegularExpression("^03$"), "13")
-                                  << 2 << "--month must be 01 to 12";
+                                  << 2 << QStringLiteral(u"--month deve ser de 01 a 12");
         QStringList entity = exportArgs(out);
         entity[entity.indexOf("--entity") + 1] = "1 OR 1=1";
         QTest::newRow("entity not a number") << entity << 2
@@ -126,10 +126,10 @@ private Q_SLOTS:
         for (const char* date : {"31/02/2011", "2011-03-01", "1/3/2011", "01/13/2011", "aa/bb/cccc"})
             QTest::newRow(qPrintable(QStringLiteral("mandate start %1").arg(date)))
                 << exportArgs(out, {"--mandate-start", date}) << 2
-                << "--mandate-start must be a valid date dd/mm/yyyy";
-        QTest::newRow("empty file list") << exportArgs(out, {"--files", ""}) << 2 << "--files names no file";
+                << QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa");
+        QTest::newRow("empty file list") << exportArgs(out, {"--files", ""}) << 2 << QStringLiteral(u"--files não indica arquivo");
         QTest::newRow("file list of commas") << exportArgs(out, {"--files", ", ,"}) << 2
-                                             << "--files names no file";
+                                             << QStringLiteral(u"--files não indica arquivo");
         QStringList logOverDatabase = exportArgs(out);
         logOverDatabase[logOverDatabase.indexOf("--log") + 1] =
             workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB";
