@@ -56,6 +56,7 @@ void Table::addField(const Field& field)
     fields_.append(field);
     for (Row& row : rows_)
         row.append(QVariant());
+    orderValid_ = false;
 }
 
 void Table::requireFields(const QStringList& names, const QString& fileName) const
@@ -123,6 +124,8 @@ bool Table::lessThan(int field, const QVariant& a, const QVariant& b) const
 
 QList<int> Table::orderedRows() const
 {
+    if (orderValid_)
+        return order_;
     QList<int> order(rows_.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -137,7 +140,11 @@ QList<int> Table::orderedRows() const
 
 void Table::rebuildView()
 {
-    view_ = orderedRows();
+    if (!orderValid_) {
+        order_ = orderedRows();
+        orderValid_ = true;
+    }
+    view_ = order_;
     if (!filter_.isEmpty()) {
         view_.removeIf([&](int row) { return !filter_.matches(rows_.at(row)); });
     }
@@ -146,6 +153,7 @@ void Table::rebuildView()
 void Table::setOrder(const QString& fieldName)
 {
     orderField_ = fieldName.isEmpty() ? -1 : requireField(fieldName);
+    orderValid_ = false;
     rebuildView();
 }
 
@@ -236,6 +244,7 @@ int Table::append(const QVariantList& values)
     for (int i = 0; i < fields_.size(); ++i)
         row.append(i < values.size() ? converted(i, values.at(i)) : QVariant());
     rows_.append(std::move(row));
+    orderValid_ = false;
 
     // Placed directly rather than by rebuilding the view: the error log appends row by row.
     const int index = int(rows_.size() - 1);
@@ -263,6 +272,8 @@ void Table::setValue(int position, int field, const QVariant& value)
 {
     const QVariant v = converted(field, value);
     rows_[view_.at(position)][field] = v;
+    if (field == orderField_)
+        orderValid_ = false;
     if (field == orderField_ || !filter_.isEmpty())
         rebuildView();
 }
@@ -271,6 +282,7 @@ void Table::remove(int position)
 {
     const int index = view_.at(position);
     rows_.removeAt(index);
+    orderValid_ = false;
     view_.removeAt(position);
     for (int& row : view_) {
         if (row > index)
@@ -282,12 +294,14 @@ void Table::clearRows()
 {
     rows_.clear();
     view_.clear();
+    orderValid_ = false;
 }
 
 void Table::appendLoaded(Row row)
 {
     row.resize(fields_.size());
     rows_.append(std::move(row));
+    orderValid_ = false;
 }
 
 void Table::load(const QString& path, const QStringList& requiredFields)
