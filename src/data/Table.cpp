@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace sigfis
 {
@@ -144,10 +145,22 @@ void Table::rebuildView()
         order_ = orderedRows();
         orderValid_ = true;
     }
-    view_ = order_;
-    if (!filter_.isEmpty()) {
-        view_.removeIf([&](int row) { return !filter_.matches(rows_.at(row)); });
+    if (filter_.isEmpty()) {
+        view_ = order_;
+        return;
     }
+    // Rows are tested in the order they are stored, which is the order they lie in memory, and
+    // only then taken in the table's order: on a large table this is several times faster
+    // than following the order from row to row.
+    std::vector<char> matches(rows_.size());
+    for (qsizetype row = 0; row < rows_.size(); ++row)
+        matches[row] = filter_.matches(rows_.at(row));
+    QList<int> view;
+    for (int row : std::as_const(order_)) {
+        if (matches[row])
+            view.append(row);
+    }
+    view_ = std::move(view);
 }
 
 void Table::setOrder(const QString& fieldName)

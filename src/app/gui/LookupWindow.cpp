@@ -137,7 +137,7 @@ QString LookupWindow::countText(int count) const
 
 void LookupWindow::showTable(std::shared_ptr<const Table> source, const QString& filter)
 {
-    model_->setTable(nullptr);
+    model_->beginChange();
     if (!source) {
         source_.reset();
         shown_ = Table();
@@ -150,10 +150,16 @@ void LookupWindow::showTable(std::shared_ptr<const Table> source, const QString&
             openedOrderedBy_ = shown_.order();
             applyOrder();
         }
-        shown_.setFilter(filter);
+        try {
+            shown_.setFilter(filter);
+        } catch (...) {
+            model_->endChange(nullptr);
+            hasRows_ = false;
+            throw;
+        }
         hasRows_ = true;
     }
-    model_->setTable(rows());
+    model_->endChange(rows());
     status_->setText(countText(hasRows_ ? shown_.recordCount() : 0));
     if (model_->rowCount() > 0) {
         grid_->setCurrentIndex(model_->index(0, 0));
@@ -161,6 +167,7 @@ void LookupWindow::showTable(std::shared_ptr<const Table> source, const QString&
     }
 }
 
+// Inside a change of the model.
 void LookupWindow::applyOrder()
 {
     if (order_)
@@ -173,9 +180,9 @@ void LookupWindow::sortByTitle(int gridColumn)
     if (!hasRows_ || gridColumn < 0 || gridColumn >= model_->columns().size())
         return;
     order_ = ORDENA_GRADE(order_, model_->columns().at(gridColumn).name, openedOrderedBy_);
-    model_->setTable(nullptr);
+    model_->beginChange();
     applyOrder();
-    model_->setTable(&shown_);
+    model_->endChange(&shown_);
     if (model_->rowCount() > 0) {
         grid_->setCurrentIndex(model_->index(0, gridColumn));
         model_->setCurrentRow(0);

@@ -12,6 +12,11 @@ TableModel::TableModel(QList<ColumnDescription> columns, QObject* parent)
 void TableModel::setTable(const Table* table)
 {
     beginResetModel();
+    endChange(table);
+}
+
+void TableModel::endChange(const Table* table)
+{
     table_ = table;
     fields_.clear();
     if (table_) {
@@ -19,13 +24,6 @@ void TableModel::setTable(const Table* table)
             fields_ << table_->fieldIndex(column.name);
     }
     current_ = -1;
-    endResetModel();
-}
-
-void TableModel::setReversed(bool reversed)
-{
-    beginResetModel();
-    reversed_ = reversed;
     endResetModel();
 }
 

@@ -24,8 +24,8 @@ public:
     // The table to show (not owned; may be null). Resets the grid.
     void setTable(const Table* table);
     const Table* table() const { return table_; }
-    // Shows the table's order reversed.
-    void setReversed(bool reversed);
+    // Shows the table's order reversed; between beginChange() and endChange().
+    void setReversed(bool reversed) { reversed_ = reversed; }
     bool reversed() const { return reversed_; }
     // The table position of a grid row, and back.
     int position(int row) const;
@@ -36,9 +36,10 @@ public:
     void setCurrentRow(int row);
     int currentRow() const { return current_; }
 
-    // Wrap changes made to the table outside the model.
+    // Wrap changes made to the table outside the model; the grid is reset once, showing
+    // `table` afterwards.
     void beginChange() { beginResetModel(); }
-    void endChange() { endResetModel(); }
+    void endChange(const Table* table);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
