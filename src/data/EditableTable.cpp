@@ -26,6 +26,17 @@ QList<int> TableDescription::shownColumns() const
     return shown;
 }
 
+int widestTextColumn(const QList<ColumnDescription>& shown)
+{
+    int widest = -1;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).type == FieldType::Text &&
+            (widest < 0 || shown.at(i).width > shown.at(widest).width))
+            widest = i;
+    }
+    return widest;
+}
+
 QString rowChangedElsewhereText()
 {
     return QStringLiteral(u"Registro não encontrado ou alterado por outro usuário");

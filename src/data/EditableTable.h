@@ -64,6 +64,10 @@ struct TableDescription {
     QList<int> shownColumns() const;         // the columns with a title, in order
 };
 
+// Of the columns shown (their position among them), the widest text one: the grid gives it the
+// room the others leave.
+int widestTextColumn(const QList<ColumnDescription>& shown);
+
 // A statement of the change log: the text with one "?" per value, and the values.
 struct ChangeStatement {
     QString sql;

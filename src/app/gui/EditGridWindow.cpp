@@ -114,7 +114,7 @@ EditGridWindow::~EditGridWindow() = default;
 
 void EditGridWindow::setTopWidget(QWidget* widget)
 {
-    layout_->insertWidget(1, widget);
+    layout_->insertWidget(layout_->indexOf(heading_) + 1, widget);
 }
 
 void EditGridWindow::showEvent(QShowEvent* event)
@@ -199,6 +199,10 @@ bool EditGridWindow::loadRows(const std::function<void(EditableTable&)>& load)
     }
     order_.reset();
     model_->endChange();
+    QList<ColumnDescription> shown;
+    for (int column : rows_.description().shownColumns())
+        shown << rows_.description().columns.at(column);
+    grid_->fitColumns(widestTextColumn(shown));
     refreshStatus();
     if (failure) {
         showError(*failure);

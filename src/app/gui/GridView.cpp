@@ -27,6 +27,21 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
 }
 
+void GridView::fitColumns(int stretchColumn)
+{
+    QHeaderView* header = horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setResizeContentsPrecision(1000);
+    for (int column = 0; column < header->count(); ++column) {
+        header->setSectionResizeMode(column, column == stretchColumn ? QHeaderView::Stretch
+                                                                     : QHeaderView::Interactive);
+        if (column != stretchColumn) {
+            resizeColumnToContents(column);
+            setColumnWidth(column, qMin(columnWidth(column) + 16, 360));
+        }
+    }
+}
+
 void GridView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F2) {

@@ -25,6 +25,9 @@ public:
     explicit GridView(QWidget* parent = nullptr);
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Columns as wide as what they show (looking at the first thousand rows at most), and
+    // `stretchColumn` taking the room that is left.
+    void fitColumns(int stretchColumn);
 
 signals:
     void functionKey(int key);

@@ -160,6 +160,10 @@ void LookupWindow::showTable(std::shared_ptr<const Table> source, const QString&
         hasRows_ = true;
     }
     model_->endChange(rows());
+    if (hasRows_ && !columnsFitted_) {
+        grid_->fitColumns(widestTextColumn(model_->columns()));
+        columnsFitted_ = true;
+    }
     status_->setText(countText(hasRows_ ? shown_.recordCount() : 0));
     if (model_->rowCount() > 0) {
         grid_->setCurrentIndex(model_->index(0, 0));

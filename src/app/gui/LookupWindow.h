@@ -75,6 +75,7 @@ private:
     std::shared_ptr<const Table> source_;
     Table shown_;
     bool hasRows_ = false;
+    bool columnsFitted_ = false;
     std::optional<GridOrder> order_;
     QString openedOrderedBy_;
     GridView* grid_ = nullptr;
