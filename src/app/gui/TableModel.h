@@ -27,9 +27,8 @@ public:
     // Shows the table's order reversed; between beginChange() and endChange().
     void setReversed(bool reversed) { reversed_ = reversed; }
     bool reversed() const { return reversed_; }
-    // The table position of a grid row, and back.
+    // The table position of a grid row.
     int position(int row) const;
-    int rowOf(int position) const { return position < 0 ? -1 : this->position(position); }
 
     const QList<ColumnDescription>& columns() const { return columns_; }
     void setLookRule(LookRule rule) { look_ = std::move(rule); }
