@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/text/FileHelpers.h"
+#include "app/text/TextHelpers.h"
 #include "data/Table.h"
 
 #include <QFile>
@@ -33,16 +34,6 @@ ErrorEntry entryOf(const QStringList& cells)
     e.ERRO = cells.value(4);
     e.SOLUCAO = cells.value(5);
     return e;
-}
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') &&
-        !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 // Rows of a semicolon-separated text with quoted cells (a quote doubled inside), as written
@@ -110,7 +101,7 @@ QByteArray errorLogCsv(const QList<ErrorEntry>& entries)
     for (const ErrorEntry& e : entries) {
         QStringList cells;
         for (const QString& cell : cellsOf(e))
-            cells << csvCell(cell);
+            cells << csvField(cell);
         text += cells.join(u';') + QStringLiteral("\r\n");
     }
     return kBom + text.toUtf8();

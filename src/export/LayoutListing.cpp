@@ -1,5 +1,6 @@
 #include "export/LayoutListing.h"
 
+#include "app/text/TextHelpers.h"
 #include "export/ExportWriters.h"
 #include "export/Layout.h"
 #include "export/layouts/Layouts.h"
@@ -34,15 +35,6 @@ QStringList cellsOf(const LayoutListingField& f)
             f.kind,
             f.source,
             f.label};
-}
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QString markdownCell(QString text)
@@ -92,7 +84,7 @@ QString formatListings(const QList<LayoutListing>& listings, ListingFormat forma
             for (const LayoutListingField& f : l.fields) {
                 QStringList cells{l.file};
                 for (const QString& cell : cellsOf(f))
-                    cells << csvCell(cell);
+                    cells << csvField(cell);
                 out += cells.join(u';') + QStringLiteral("\r\n");
             }
         }

@@ -477,4 +477,14 @@ QString CLASSE_CONTA(QStringView c)
     return QStringLiteral("9");
 }
 
+QString csvField(const QString& text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') &&
+        !text.contains(u'\n'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 } // namespace sigfis

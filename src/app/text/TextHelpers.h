@@ -105,4 +105,8 @@ QString TIPO_PESSOA(QStringView s, const QString& a, const QString& b);
 // The one-character class of an account code by its leading characters.
 QString CLASSE_CONTA(QStringView c);
 
+// A cell of a semicolon-separated file: as it is, or between quotes (a quote doubled) when it
+// holds a semicolon, a quote or a line break.
+QString csvField(const QString& text);
+
 } // namespace sigfis
