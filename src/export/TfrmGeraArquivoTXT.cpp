@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/Tfrmaguarde.h"
+#include "app/gui/ListColours.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "export/ExportWriters.h"
@@ -10,7 +11,10 @@
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
+#include "data/ReferenceTables.h"
 #include "export/gui/ExportRunThread.h"
+#include "export/gui/FileProgressBar.h"
+#include "export/gui/RunHold.h"
 #include "reports/ExportReports.h"
 #include "reports/engine/ReportEngine.h"
 #include "tools/EditorPath.h"
@@ -31,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -170,6 +175,8 @@ TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
         // the window any more.
         thread_->disconnect(this);
         thread_->requestCancel();
+        if (hold_)
+            hold_->release();
         while (!thread_->wait(10))
             QCoreApplication::processEvents();
     }
@@ -287,8 +294,17 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
                                 QStringLiteral("Registros"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
     lstStatus->setItemDelegate(new ErrorRowDelegate(lstStatus));
-    lstStatus->header()->resizeSection(ColFile, 130);
-    lstStatus->header()->resizeSection(ColTitle, 330);
+    // Wide enough for the longest file name and title ("68. RESTOS A PAGAR - ...").
+    int fileWidth = 0;
+    int titleWidth = 0;
+    const QFontMetrics metrics(lstStatus->font());
+    for (const WriterEntry& writer : exportWriters()) {
+        fileWidth = std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
+        titleWidth = std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
+    }
+    // Room for the state icon, the margins and a little air.
+    lstStatus->header()->resizeSection(ColFile, fileWidth + 48);
+    lstStatus->header()->resizeSection(ColTitle, titleWidth + 24);
     connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { abrirArquivo(item); });
     layout->addWidget(lstStatus, 1);
@@ -310,9 +326,8 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     legend->addStretch();
     layout->addLayout(legend);
 
-    pbArquivo = new QProgressBar(page);
+    pbArquivo = new FileProgressBar(page);
     pbGeral = new QProgressBar(page);
-    pbArquivo->setValue(0);
     pbGeral->setValue(0);
     layout->addWidget(pbArquivo);
     layout->addWidget(pbGeral);
@@ -336,8 +351,22 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
                                           QStringLiteral("ERRO"), QStringLiteral(u"SOLUÇÃO")});
     gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridErros->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridErros->setItemDelegate(new ListColoursDelegate(gridErros));
     gridErros->verticalHeader()->hide();
-    gridErros->horizontalHeader()->setStretchLastSection(true);
+    // The short columns take what their texts need; the error and its solution share the rest
+    // and wrap, each row as tall as its texts.
+    gridErros->setWordWrap(true);
+    gridErros->setTextElideMode(Qt::ElideRight);
+    QHeaderView* header = gridErros->horizontalHeader();
+    for (int c = 0; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column >= 4)
+            sizeErrorRows();
+    });
     layout->addWidget(gridErros, 1);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     btImprimir->setEnabled(false);
@@ -619,6 +648,19 @@ void TfrmGeraArquivoTXT::gerarArquivos()
         return;
     }
 
+    // The period and the court's tables are checked before anything of the last run is cleared
+    // or the parameters saved (the run checks them again for the command line).
+    try {
+        periodOf(p.monthItem, Mexer_);
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Information, error.message()));
+        return;
+    }
+    if (const auto missing = reference::missingPublishedTable(context_.refbasFolder)) {
+        showMessage(*missing);
+        return;
+    }
+
     SALVA_PARAMETROS();
     PastaSaida_ = QDir::fromNativeSeparators(edCaminho->text());
     RunSettings settings;
@@ -626,7 +668,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     settings.refbasFolder = context_.refbasFolder;
     settings.errorLogPath = context_.errorLogPath;
 
-    pbArquivo->setValue(0);
+    pbArquivo->clearFile();
     pbGeral->setValue(0);
     lbTitulo->clear();
     btGerar->setEnabled(false);
@@ -638,13 +680,16 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     memoSql->clear();
 
     thread_ = new ExportRunThread(*context_.connection, p, settings, this);
+    // At every stop the run first waits for the window to handle what it was sent, then for
+    // "Cancelar"'s message when one is on screen (connected after the thread's own wait, so
+    // it runs after it, on the run's thread).
+    hold_ = std::make_shared<RunHold>();
+    connect(thread_, &ExportRunThread::runSynchronise, thread_,
+            [hold = hold_] { hold->waitWhileHeld(); }, Qt::DirectConnection);
     connect(thread_, &ExportRunThread::runTitleChanged, lbTitulo, &QLabel::setText);
     connect(thread_, &ExportRunThread::runFileStarted, this, &TfrmGeraArquivoTXT::onFileStarted);
     connect(thread_, &ExportRunThread::runFileFinished, this, &TfrmGeraArquivoTXT::onFileFinished);
-    connect(thread_, &ExportRunThread::runFileProgress, this, [this](qint64 rows) {
-        pbArquivo->setMaximum(int(std::max<qint64>(rows, pbArquivo->maximum())));
-        pbArquivo->setValue(int(rows));
-    });
+    connect(thread_, &ExportRunThread::runFileProgress, pbArquivo, &FileProgressBar::rowsWritten);
     connect(thread_, &ExportRunThread::runOverallProgress, this, [this](int done, int total) {
         pbGeral->setMaximum(total);
         pbGeral->setValue(done);
@@ -669,8 +714,7 @@ void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
     item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
     lstStatus->scrollToItem(item);
     lstStatus->setCurrentItem(item);
-    pbArquivo->setMaximum(100);
-    pbArquivo->setValue(0);
+    pbArquivo->startFile();
 }
 
 void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
@@ -680,6 +724,7 @@ void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
         return;
     item->setIcon(ColFile, stateIcon(row.state));
     item->setData(ColFile, Qt::UserRole, int(row.state));
+    pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
     if (row.hasFinalValues) {
         item->setText(ColRecords, QString::number(row.records));
         item->setText(ColDate, row.date);
@@ -699,23 +744,50 @@ void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
         auto* cell = new QTableWidgetItem(values[c]);
         if (c < 2)
             cell->setTextAlignment(Qt::AlignCenter);
+        else
+            cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The whole text, the solution uncut, where a narrow column cannot show it all.
+        if (c >= 2)
+            cell->setToolTip(c == 5 ? entry.SOLUCAO : values[c]);
         gridErros->setItem(r, c, cell);
     }
 }
 
+void TfrmGeraArquivoTXT::sizeErrorRows()
+{
+    if (gridErros->rowCount() == 0)
+        return;
+    // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
+    QHeaderView* header = gridErros->horizontalHeader();
+    const int widest = std::max(120, gridErros->viewport()->width() / 5);
+    for (int c = 0; c < 4; ++c) {
+        gridErros->resizeColumnToContents(c);
+        if (header->sectionSize(c) > widest)
+            header->resizeSection(c, widest);
+    }
+    gridErros->resizeRowsToContents();
+}
+
 void TfrmGeraArquivoTXT::onRunFinished()
 {
+    if (cancelMessageOpen_) {
+        // The run ended while "Cancelar"'s message was up: its own message follows that one.
+        finishPending_ = true;
+        return;
+    }
     ExportRunThread* thread = thread_;
     thread_ = nullptr;
     const RunOutcome outcome = thread->outcome();
     if (const ExportRun* engine = thread->engine())
         log_ = engine->log();
 
+    sizeErrorRows();
     if (outcome.result == RunOutcome::Result::Refused) {
         showMessage(outcome.finalMessage);
         btGerar->setEnabled(true);
     } else if (outcome.result == RunOutcome::Result::Failed) {
         // The run stopped at a database or file error; "Cancelar" enables the button again.
+        pbArquivo->stopFile();
         showMessage(outcome.finalMessage);
     } else {
         showMessage(outcome.finalMessage);
@@ -729,27 +801,56 @@ void TfrmGeraArquivoTXT::onRunFinished()
             btImprimir->hide();
         }
         btGerar->setEnabled(true);
-        pbArquivo->setValue(pbArquivo->maximum());
+        // A file cancelled as it began is still written to its end.
+        if (pbArquivo->isBusy())
+            pbArquivo->finishFile(pbArquivo->rows());
         pbGeral->setValue(pbGeral->maximum());
     }
     thread->deleteLater();
+    hold_.reset();
     emit runEnded(outcome);
     if (closeWhenDone_)
-        close();
+        frame()->close();
+}
+
+QWidget* TfrmGeraArquivoTXT::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
 }
 
 void TfrmGeraArquivoTXT::cancelar()
 {
-    if (thread_)
-        thread_->requestCancel();
+    if (cancelMessageOpen_)
+        return;
     btCancelar->setEnabled(true);
     btGerar->setEnabled(true);
     btImprimir->setEnabled(true);
-    if (gridErros->rowCount() > 0) {
-        showMessage(attentionMessage(UserMessage::Icon::Warning,
-                              QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
-                                             u"Visualizar Erros para Conferir!")));
-        btImprimir->show();
+    if (gridErros->rowCount() == 0) {
+        if (thread_)
+            thread_->requestCancel();
+        return;
+    }
+    // The click's message comes first: the run waits at its next stop until the user has read
+    // it, and only then learns of the cancel; what it says next ("Operação Cancelada!!", the
+    // final message) follows.
+    const std::shared_ptr<RunHold> hold = hold_;
+    if (hold)
+        hold->hold();
+    cancelMessageOpen_ = true;
+    showMessage(attentionMessage(UserMessage::Icon::Warning,
+                                 QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
+                                                u"Visualizar Erros para Conferir!")));
+    cancelMessageOpen_ = false;
+    btImprimir->show();
+    if (thread_)
+        thread_->requestCancel();
+    if (hold)
+        hold->release();
+    if (finishPending_) {
+        finishPending_ = false;
+        onRunFinished();
     }
 }
 
