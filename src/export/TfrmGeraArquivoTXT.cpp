@@ -5,13 +5,13 @@
 #include "app/gui/ListColours.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
+#include "data/ReferenceTables.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
 #include "export/SuiteRecords.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
-#include "data/ReferenceTables.h"
 #include "export/gui/ExportRunThread.h"
 #include "export/gui/FileProgressBar.h"
 #include "export/gui/RunHold.h"
@@ -20,10 +20,10 @@
 #include "tools/EditorPath.h"
 
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -299,8 +299,10 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     int titleWidth = 0;
     const QFontMetrics metrics(lstStatus->font());
     for (const WriterEntry& writer : exportWriters()) {
-        fileWidth = std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
-        titleWidth = std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
+        fileWidth =
+            std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
+        titleWidth =
+            std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
     }
     // Room for the state icon, the margins and a little air.
     lstStatus->header()->resizeSection(ColFile, fileWidth + 48);
@@ -684,8 +686,9 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     // "Cancelar"'s message when one is on screen (connected after the thread's own wait, so
     // it runs after it, on the run's thread).
     hold_ = std::make_shared<RunHold>();
-    connect(thread_, &ExportRunThread::runSynchronise, thread_,
-            [hold = hold_] { hold->waitWhileHeld(); }, Qt::DirectConnection);
+    connect(
+        thread_, &ExportRunThread::runSynchronise, thread_,
+        [hold = hold_] { hold->waitWhileHeld(); }, Qt::DirectConnection);
     connect(thread_, &ExportRunThread::runTitleChanged, lbTitulo, &QLabel::setText);
     connect(thread_, &ExportRunThread::runFileStarted, this, &TfrmGeraArquivoTXT::onFileStarted);
     connect(thread_, &ExportRunThread::runFileFinished, this, &TfrmGeraArquivoTXT::onFileFinished);
@@ -839,9 +842,10 @@ void TfrmGeraArquivoTXT::cancelar()
     if (hold)
         hold->hold();
     cancelMessageOpen_ = true;
-    showMessage(attentionMessage(UserMessage::Icon::Warning,
-                                 QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
-                                                u"Visualizar Erros para Conferir!")));
+    showMessage(
+        attentionMessage(UserMessage::Icon::Warning,
+                         QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
+                                        u"Visualizar Erros para Conferir!")));
     cancelMessageOpen_ = false;
     btImprimir->show();
     if (thread_)

@@ -134,8 +134,8 @@ private:
     ExportRunThread* thread_ = nullptr;
     std::shared_ptr<RunHold> hold_;
     bool closeWhenDone_ = false;
-    bool cancelMessageOpen_ = false;   // "Cancelar"'s own message is on screen
-    bool finishPending_ = false;       // the run ended while it was
+    bool cancelMessageOpen_ = false; // "Cancelar"'s own message is on screen
+    bool finishPending_ = false;     // the run ended while it was
     bool inExitHandler_ = false;
 };
 
