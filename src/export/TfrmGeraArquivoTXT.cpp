@@ -707,6 +707,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
 
 void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
 {
+    pbArquivo->startFile();
     auto* item = new QTreeWidgetItem(lstStatus);
     item->setText(ColFile, row.file);
     item->setText(ColTitle, row.title);
@@ -717,7 +718,6 @@ void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
     item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
     lstStatus->scrollToItem(item);
     lstStatus->setCurrentItem(item);
-    pbArquivo->startFile();
 }
 
 void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
