@@ -6,10 +6,10 @@
 #include "ExportFixture.h"
 #include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
+#include "export/ImportSequence.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
-#include "export/ImportSequence.h"
 #include "export/gui/FileProgressBar.h"
 
 #include <QApplication>
@@ -441,8 +441,8 @@ void TestExportForm::fileBar_data()
     QTest::newRow("rows written") << "start 2048 15182" << true << false << "15.182 registros";
     // A finished file: full, whatever its size.
     QTest::newRow("finished, 7 rows") << "start finish:7" << false << true << "7 registros";
-    QTest::newRow("finished, 15182 rows") << "start 14336 finish:15182" << false << true
-                                          << "15.182 registros";
+    QTest::newRow("finished, 15182 rows")
+        << "start 14336 finish:15182" << false << true << "15.182 registros";
     QTest::newRow("one row") << "start finish:1" << false << true << "1 registro";
     QTest::newRow("no rows") << "start finish:0" << false << true << "0 registros";
     // A run that failed in the middle of a file: no longer busy, not full, the count so far.
@@ -492,8 +492,7 @@ void TestExportForm::fileBarAfterARun()
     const QString records = form.lstStatus->topLevelItem(1)->text(2);
     QVERIFY(!form.pbArquivo->isBusy());
     QCOMPARE(form.pbArquivo->value(), form.pbArquivo->maximum());
-    QCOMPARE(form.pbArquivo->text(),
-             rowCountText(records.toLongLong()));
+    QCOMPARE(form.pbArquivo->text(), rowCountText(records.toLongLong()));
 }
 
 void TestExportForm::closingTheFrameDuringARun()
@@ -513,7 +512,7 @@ void TestExportForm::closingTheFrameDuringARun()
     connect(form->lstStatus->model(), &QAbstractItemModel::rowsInserted, form, [&] {
         if (!closed && form->lstStatus->topLevelItemCount() == 3) {
             closed = true;
-            QVERIFY(!area.activeSubWindow()->close());   // the run ends first
+            QVERIFY(!area.activeSubWindow()->close()); // the run ends first
         }
     });
     QSignalSpy ended(form.data(), &TfrmGeraArquivoTXT::runEnded);
