@@ -2,6 +2,7 @@
 #include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
+#include "app/gui/Portuguese.h"
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
 
@@ -79,6 +80,7 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    gui::installPortuguese(app);
     QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
 
     QCommandLineParser parser;
