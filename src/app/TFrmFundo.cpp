@@ -51,8 +51,7 @@ TFrmFundo* TFrmFundo::atLevel(int level)
     return level >= 1 && level <= kLevels ? levels()[std::size_t(level - 1)] : nullptr;
 }
 
-TFrmFundo::TFrmFundo(int level, QDialog* form)
-    : QDialog(ownerFor(form)), level_(level), form_(form)
+TFrmFundo::TFrmFundo(int level, QDialog* form) : QDialog(ownerFor(form)), level_(level), form_(form)
 {
     setObjectName(level == 1 ? QStringLiteral("TFrmFundo")
                              : QStringLiteral("TFrmFundo%1").arg(level));

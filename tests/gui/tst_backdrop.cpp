@@ -26,9 +26,9 @@ struct Seen {
     bool frameless = false;
     qint64 shownAfterMs = -1;
     int delayMs = 0;
-    QWidget* owner = nullptr;            // the backdrop's parent window
-    QWindow* backdropOver = nullptr;     // the window the backdrop is kept above
-    bool dialogOverBackdrop = false;     // the dialog is kept above the backdrop
+    QWidget* owner = nullptr;        // the backdrop's parent window
+    QWindow* backdropOver = nullptr; // the window the backdrop is kept above
+    bool dialogOverBackdrop = false; // the dialog is kept above the backdrop
 };
 
 // A dialog that records the backdrops under it, optionally shows a nested one the same way,
