@@ -21,6 +21,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -427,6 +429,16 @@ void TestExportForm::cancelMessagesOneAtATime()
     QVERIFY(form.btImprimir->isVisible() || !form.isVisible());
     QVERIFY(form.btImprimir->isEnabled());
     QCOMPARE(form.paginas->currentIndex(), 1);
+
+    // "Imprimir": the error report's preview, open at the page's width.
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    answerNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        zoom = preview->findChild<QPrintPreviewWidget*>()->zoomMode();
+        preview->reject();
+    });
+    h.onMessage = {};
+    form.btImprimir->click();
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 }
 
 void TestExportForm::fileBar_data()

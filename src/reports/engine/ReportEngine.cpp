@@ -3,6 +3,8 @@
 #include "app/AppError.h"
 #include "reports/ReportTotals.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTextLayout>
 
@@ -510,6 +513,21 @@ void previewReport(const ReportDescription& report, QWidget* parent)
     dialog.setWindowTitle(report.title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { renderReport(report, *target); });
+    // At the page's width, readable at once (the dialog's own choice, the whole page, is small).
+    // Through the dialog's own action, so that its tool bar shows the choice.
+    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    bool fitted = false;
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == fitWidth && action->isCheckable()) {
+            action->trigger();
+            fitted = true;
+            break;
+        }
+    }
+    if (!fitted) {
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+            preview->fitToWidth();
+    }
     dialog.exec();
 }
 
