@@ -3,6 +3,7 @@
 #include "app/MainWindowSetup.h"
 #include "app/Paths.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <functional>
 
@@ -56,7 +57,11 @@ private:
     MainWindowSetup setup_;
 };
 
-// The edit box with the focus is painted light green in every window; tag 99 opts out.
+// The edit box with the focus is painted light green in every window; tag 99 and read-only boxes
+// opt out.
 QString focusColourStyleSheet();
+
+// The program's icon, for its windows' title bars (the main window and its child frames).
+QIcon programIcon();
 
 } // namespace sigfis::gui
