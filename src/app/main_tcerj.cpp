@@ -5,6 +5,7 @@
 #include "app/gui/Portuguese.h"
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
+#include "export/gui/ExportScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +60,8 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
         form->alternarSql();
         QApplication::processEvents();
         save(&window, QStringLiteral("05-sql.png"));
+        form->alternarSql();
+        gui::takeExportDialogScreenshots(*form, folder);
         // A dialog over its dimmed backdrop, as the whole screen shows it.
         QTimer::singleShot(600, &window, [&window, folder] {
             if (QScreen* screen = window.screen())

@@ -199,6 +199,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     edDataMandato = new QLineEdit(page);
     edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     auto* calendarButton = new QToolButton(page);
+    calendarButton->setObjectName(QStringLiteral("calendarButton"));
     calendarButton->setText(QStringLiteral("..."));
     calendarButton->setPopupMode(QToolButton::InstantPopup);
     auto* calendarMenu = new QMenu(calendarButton);
@@ -228,6 +229,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     auto* folderLayout = new QHBoxLayout(folderGroup);
     edCaminho = new QLineEdit(folderGroup);
     auto* folderButton = new QToolButton(folderGroup);
+    folderButton->setObjectName(QStringLiteral("folderButton"));
     folderButton->setText(QStringLiteral("..."));
     folderLayout->addWidget(edCaminho);
     folderLayout->addWidget(folderButton);

@@ -21,6 +21,7 @@ struct Seen {
     bool backdropVisible = false;
     int level = 0;
     QColor colour;
+    QColor painted;
     qreal opacity = 0;
     QRect geometry;
     bool frameless = false;
@@ -59,6 +60,7 @@ protected:
                 s.backdropVisible = b->isVisible();
                 s.level = top;
                 s.colour = b->palette().color(QPalette::Window);
+                s.painted = b->grab(QRect(0, 0, 4, 4)).toImage().pixelColor(1, 1);
                 s.opacity = b->windowOpacity();
                 s.geometry = b->geometry();
                 s.frameless = b->windowFlags().testFlag(Qt::FramelessWindowHint);
@@ -117,6 +119,7 @@ private slots:
         QCOMPARE(s.level, 1);
         QCOMPARE(s.colour, QColor(83, 83, 83));
         QCOMPARE(s.colour.rgb() & 0xFFFFFF, QColor::fromRgb(5460819).rgb() & 0xFFFFFF);
+        QCOMPARE(s.painted, QColor(83, 83, 83));
         QVERIFY(qAbs(s.opacity - 200.0 / 255.0) < 0.01);
         QVERIFY(s.frameless);
         QCOMPARE(s.geometry, QGuiApplication::primaryScreen()->availableGeometry());
