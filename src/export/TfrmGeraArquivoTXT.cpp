@@ -88,6 +88,20 @@ public:
     }
 };
 
+// A small downward triangle, the date box's button.
+QIcon dropDownArrow()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    painter.drawPolygon(QPolygonF({QPointF(3.5, 6), QPointF(12.5, 6), QPointF(8, 11)}));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);
@@ -198,24 +212,28 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     grid->addWidget(edCpf, row, 1);
     edDataMandato = new QLineEdit(page);
     edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    auto* calendarButton = new QToolButton(page);
+    // The date box's own drop-down arrow opens the calendar under it, as a date box does.
+    QAction* calendarButton =
+        edDataMandato->addAction(dropDownArrow(), QLineEdit::TrailingPosition);
     calendarButton->setObjectName(QStringLiteral("calendarButton"));
-    calendarButton->setText(QStringLiteral("..."));
-    calendarButton->setPopupMode(QToolButton::InstantPopup);
-    auto* calendarMenu = new QMenu(calendarButton);
+    calendarButton->setToolTip(QStringLiteral(u"Calendário"));
+    auto* calendarMenu = new QMenu(edDataMandato);
     auto* calendarAction = new QWidgetAction(calendarMenu);
     auto* calendar = new QCalendarWidget(calendarMenu);
     calendarAction->setDefaultWidget(calendar);
     calendarMenu->addAction(calendarAction);
-    calendarButton->setMenu(calendarMenu);
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendarMenu](const QDate& date) {
         edDataMandato->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
         calendarMenu->close();
     });
+    connect(calendarButton, &QAction::triggered, this, [this, calendar, calendarMenu] {
+        const QDate typed = QDate::fromString(edDataMandato->text(), QStringLiteral("dd/MM/yyyy"));
+        calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+        calendarMenu->exec(edDataMandato->mapToGlobal(edDataMandato->rect().bottomLeft()));
+    });
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(caption(QStringLiteral("Dt Ini. Mandato:"), page));
     dateRow->addWidget(edDataMandato);
-    dateRow->addWidget(calendarButton);
     grid->addLayout(dateRow, row++, 2, 1, 2);
 
     cbTipoAto = new QComboBox(page);

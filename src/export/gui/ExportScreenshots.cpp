@@ -11,13 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QToolTip>
 #include <functional>
 
@@ -71,10 +69,10 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
     form.paginas->setCurrentIndex(0);
 
     // The calendar of the mandate date, as its button opens it.
-    if (auto* calendar = form.findChild<QToolButton*>(QStringLiteral("calendarButton"))) {
+    if (auto* calendar = form.findChild<QAction*>(QStringLiteral("calendarButton"))) {
         whenShown([] { return QApplication::activePopupWidget(); },
                   saveAndClose(out.filePath(QStringLiteral("07-calendar.png"))));
-        calendar->showMenu();
+        calendar->trigger();
     }
 
     // The folder dialog.
@@ -118,9 +116,14 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
         QTimer::singleShot(200, listing, [out, listing] {
             saveScreen(out.filePath(QStringLiteral("11-import-sequence.png")));
             whenShown(modalOf<QPrintPreviewDialog>(), [out](QWidget* preview) {
-                auto* pages = preview->findChild<QPrintPreviewWidget*>();
-                if (pages && pages->pageCount() > 1)
-                    pages->setCurrentPage(2);
+                const QString next =
+                    QCoreApplication::translate("QPrintPreviewDialog", "Next page");
+                for (QAction* action : preview->findChildren<QAction*>()) {
+                    if (action->text() == next) {
+                        action->trigger();
+                        break;
+                    }
+                }
                 QTimer::singleShot(300, preview, [out, preview] {
                     saveScreen(out.filePath(QStringLiteral("12-import-sequence-page-2.png")));
                     preview->close();
