@@ -73,6 +73,7 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
         window.caminhoEditor();
         QApplication::quit();
     });
+    gui::watchRunForScreenshot(*form, window, folder);
     form->gerarArquivos();
     if (!form->isRunning())
         QApplication::exit(2);

@@ -2,6 +2,7 @@
 
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
+#include "export/gui/FileProgressBar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -134,6 +135,22 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
         });
     });
     form.btSequencia->click();
+}
+
+void watchRunForScreenshot(TfrmGeraArquivoTXT& form, QWidget& window, const QString& folder)
+{
+    auto* poll = new QTimer(&form);
+    poll->setInterval(20);
+    const QString path = QDir(folder).filePath(QStringLiteral("03-export-running.png"));
+    QObject::connect(poll, &QTimer::timeout, &form, [poll, &form, &window, path] {
+        if (form.isRunning() && form.pbArquivo->isBusy() && form.pbArquivo->rows() >= 2048) {
+            window.grab().save(path);
+            poll->deleteLater();
+        } else if (!form.isRunning() && form.btGerar->isEnabled()) {
+            poll->deleteLater();
+        }
+    });
+    poll->start();
 }
 
 } // namespace sigfis::gui

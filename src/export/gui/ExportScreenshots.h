@@ -15,4 +15,8 @@ class TfrmGeraArquivoTXT;
 // and its printed preview at the second page.
 void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder);
 
+// Call before the run starts: saves the export window in the middle of writing a large file
+// (2 048 rows or more) as 03-export-running.png; a workspace without such a file gives none.
+void watchRunForScreenshot(TfrmGeraArquivoTXT& form, QWidget& window, const QString& folder);
+
 } // namespace sigfis::gui
