@@ -45,6 +45,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -146,6 +147,11 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
     paginas->addTab(buildLogPage(), QStringLiteral("Log de Erros"));
     paginas->addTab(buildChoicePage(), QStringLiteral("Escolha os TXTs"));
     paginas->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == LogPage)
+            QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::sizeErrorRows,
+                                      Qt::QueuedConnection);
+    });
     layout->addWidget(paginas, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -385,9 +391,15 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     header->setSectionResizeMode(4, QHeaderView::Stretch);
     header->setSectionResizeMode(5, QHeaderView::Stretch);
-    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+    // Rows follow the width of the wrapped columns once a resize has settled: sizing thousands
+    // of rows on every step of a drag would make it stutter.
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(150);
+    connect(settle, &QTimer::timeout, this, [this] { gridErros->resizeRowsToContents(); });
+    connect(header, &QHeaderView::sectionResized, settle, [settle](int column) {
         if (column >= 4)
-            sizeErrorRows();
+            settle->start();
     });
     layout->addWidget(gridErros, 1);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
@@ -778,7 +790,8 @@ void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
 
 void TfrmGeraArquivoTXT::sizeErrorRows()
 {
-    if (gridErros->rowCount() == 0)
+    // Sized for the widths the page really has, so only once it is on screen.
+    if (gridErros->rowCount() == 0 || !gridErros->isVisible())
         return;
     // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
     QHeaderView* header = gridErros->horizontalHeader();
