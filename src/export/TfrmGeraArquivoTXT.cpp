@@ -817,7 +817,6 @@ void TfrmGeraArquivoTXT::onRunFinished()
     if (const ExportRun* engine = thread->engine())
         log_ = engine->log();
 
-    sizeErrorRows();
     if (outcome.result == RunOutcome::Result::Refused) {
         showMessage(outcome.finalMessage);
         btGerar->setEnabled(true);
