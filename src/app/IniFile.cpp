@@ -2,9 +2,12 @@
 
 #include "app/AppError.h"
 #include "app/text/Cp1252.h"
+#include "app/text/FileHelpers.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace sigfis {
 
@@ -73,11 +76,22 @@ IniFile IniFile::load(const QString& path)
 IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    // A file saved by an editor as UTF-8 with a BOM is read as UTF-8 rather than as code page
-    // 1252, so its accented letters survive; it is written back in code page 1252.
-    const QString text = bytes.startsWith(utf8Bom)
-                             ? QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()))
-                             : cp1252::decode(bytes);
+    // A file saved by an editor as UTF-8 (with a BOM, or without one but with accented letters
+    // that are valid UTF-8, which code page 1252 text practically never is) is read as UTF-8
+    // rather than as code page 1252, so its accented letters survive; it is written back in
+    // code page 1252.
+    QString text;
+    if (bytes.startsWith(utf8Bom)) {
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
+    } else {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        if (!ascii)
+            text = utf8(bytes);
+        if (ascii || utf8.hasError())
+            text = cp1252::decode(bytes);
+    }
     IniFile ini;
     ini.lines_ = text.split(u'\n');
     if (!ini.lines_.isEmpty() && ini.lines_.last().isEmpty())
@@ -154,9 +168,9 @@ QByteArray IniFile::toBytes() const
 void IniFile::save(const QString& path) const
 {
     // Written beside and renamed over the old file, so a failed write never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
-        throw AppError(path + QStringLiteral(": ") + file.errorString());
+    QString reason;
+    if (!saveWholeFile(path, toBytes(), &reason))
+        throw AppError(path + QStringLiteral(": ") + reason);
 }
 
 } // namespace sigfis

@@ -1,12 +1,19 @@
 #include "app/TFrmPrincipalRJ.h"
 
 #include "app/AppError.h"
+#include "app/DatabaseErrors.h"
 #include "app/TFrmFundo.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "export/TfrmGeraArquivoTXT.h"
+#include "mapping/CourtTables.h"
+#include "mapping/gui/TFFonte.h"
+#include "mapping/gui/TFLReceita.h"
+#include "mapping/gui/TFM9.h"
+#include "mapping/gui/TFSIGFISEntidade.h"
+#include "mapping/gui/TFSigfisUnidade.h"
 #include "tools/TFrmEditorTexto.h"
 
 #include <QDir>
@@ -93,19 +100,29 @@ void TFrmPrincipalRJ::buildMenu()
 {
     auto nothingYet = [](QMenu* menu, const QString& caption) { menu->addAction(caption); };
 
+    auto item = [this](QMenu* menu, const QString& caption, void (TFrmPrincipalRJ::*slot)()) {
+        connect(menu->addAction(caption), &QAction::triggered, this, slot);
+    };
+
     QMenu* tables = menuBar()->addMenu(QStringLiteral("Relacionamento das Tabelas     "));
-    nothingYet(tables, QStringLiteral(u"Relacionamento das Entidades Contábeis (VESK - SIGFIS)"));
-    nothingYet(tables, QStringLiteral(u"Relacionamento das Unidades Orçamentárias (VESK - SIGFIS)"));
-    nothingYet(tables, QStringLiteral("Relacionamento das Fontes de Recurso (VESK - SIGFIS)"));
+    item(tables, QStringLiteral(u"Relacionamento das Entidades Contábeis (VESK - SIGFIS)"),
+         &TFrmPrincipalRJ::relacionamentoEntidades);
+    item(tables, QStringLiteral(u"Relacionamento das Unidades Orçamentárias (VESK - SIGFIS)"),
+         &TFrmPrincipalRJ::relacionamentoUnidades);
+    item(tables, QStringLiteral("Relacionamento das Fontes de Recurso (VESK - SIGFIS)"),
+         &TFrmPrincipalRJ::relacionamentoFontes);
     tables->addSeparator();
-    nothingYet(tables, QStringLiteral(u"Relacionamento da Receita Orçamentária"));
+    item(tables, QStringLiteral(u"Relacionamento da Receita Orçamentária"),
+         &TFrmPrincipalRJ::relacionamentoReceita);
     tables->addSeparator();
     nothingYet(tables, QStringLiteral("Relacionamento do Plano de Contas"));
 
     QMenu* court = menuBar()->addMenu(QStringLiteral("Tabelas do TCE     "));
-    nothingYet(court, QStringLiteral("Consulta Tabela de Itens de Receita"));
+    item(court, QStringLiteral("Consulta Tabela de Itens de Receita"),
+         &TFrmPrincipalRJ::consultaItensReceita);
     court->addSeparator();
-    nothingYet(court, QStringLiteral("Consulta Tabela de Itens de Despesa"));
+    item(court, QStringLiteral("Consulta Tabela de Itens de Despesa"),
+         &TFrmPrincipalRJ::consultaItensDespesa);
 
     // A menu that is itself the command.
     menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     "));
@@ -118,6 +135,69 @@ void TFrmPrincipalRJ::buildMenu()
     QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
     connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
     nothingYet(tools, QStringLiteral("Importar XLS"));
+}
+
+std::optional<MappingContext> TFrmPrincipalRJ::mappingContext()
+{
+    MappingContext context;
+    try {
+        context.connection = &dm_.Conexao();
+        context.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), dm_.pathContext());
+    } catch (const AppError& error) {
+        UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));
+        return std::nullopt;
+    }
+    context.lockCheck = databaseLockCheck(dm_.pathContext());
+    context.courtTables = &CourtTableCache::shared();
+    return context;
+}
+
+void TFrmPrincipalRJ::relacionamentoEntidades()
+{
+    if (const auto context = mappingContext()) {
+        TFSIGFISEntidade form(*context, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::relacionamentoUnidades()
+{
+    if (const auto context = mappingContext()) {
+        TFSigfisUnidade form(*context, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::relacionamentoFontes()
+{
+    if (const auto context = mappingContext()) {
+        TFFonte form(*context, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::relacionamentoReceita()
+{
+    if (const auto context = mappingContext()) {
+        TFM9 form(*context, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::consultaItensReceita()
+{
+    if (const auto context = mappingContext()) {
+        TFLReceita form(*context, mapping::revenueItemConsult(), this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::consultaItensDespesa()
+{
+    if (const auto context = mappingContext()) {
+        TFLReceita form(*context, mapping::expenseItemConsult(), this);
+        form.exec();
+    }
 }
 
 void TFrmPrincipalRJ::caminhoEditor()

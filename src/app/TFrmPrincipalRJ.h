@@ -2,10 +2,12 @@
 
 #include "app/MainWindowSetup.h"
 #include "app/Paths.h"
+#include "mapping/MappingContext.h"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -43,6 +45,13 @@ public slots:
     void anexos();          // side bar "ANEXOS" (the annex window comes later)
     void sair();            // "Sair"
     void caminhoEditor();   // "Utilitários" / "Caminho do Editor de Texto (Bloco de Notas)"
+    // "Relacionamento das Tabelas" and "Tabelas do TCE": each opens its window modally.
+    void relacionamentoEntidades();
+    void relacionamentoUnidades();
+    void relacionamentoFontes();
+    void relacionamentoReceita();
+    void consultaItensReceita();
+    void consultaItensDespesa();
 
 private:
     void buildMenu();
@@ -50,6 +59,9 @@ private:
     QWidget* buildSideBar();
     // Closes the visible active child, then shows `form` as a maximised child window.
     void showChild(QWidget* form);
+    // What the mapping windows work with; nothing (after telling the user) when the database
+    // cannot be reached.
+    std::optional<MappingContext> mappingContext();
 
     Tdm& dm_;
     const UserRegistry& registry_;

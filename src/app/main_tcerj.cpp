@@ -3,9 +3,11 @@
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
 #include "app/gui/Portuguese.h"
+#include "app/gui/StopRequests.h"
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/gui/ExportScreenshots.h"
+#include "mapping/gui/MappingScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,6 +85,8 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: SIGINT and SIGTERM interrupt a running export, then quit.
+    gui::quitOnStopSignals();
     QApplication app(argc, argv);
     gui::installPortuguese(app);
     QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
@@ -107,7 +111,11 @@ int main(int argc, char** argv)
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("Output folder of the screenshot run."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({settings, registryFile, screenshot, month, entity, out});
+    const QCommandLineOption mappingScreenshot(
+        QStringLiteral("mapping-screenshot"),
+        QStringLiteral("Save screenshots of the mapping windows into DIR and quit."),
+        QStringLiteral("DIR"));
+    parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -131,7 +139,7 @@ int main(int argc, char** argv)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
-    if (parser.isSet(screenshot))
+    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot))
         window.show();
     else
         window.showMaximized();
@@ -152,6 +160,16 @@ int main(int argc, char** argv)
         const QString outFolder = parser.value(out);
         QTimer::singleShot(200, &window, [=, &window] {
             takeScreenshots(window, folder, chosenMonth, chosenEntity, outFolder);
+        });
+    }
+    if (parser.isSet(mappingScreenshot)) {
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(mappingScreenshot);
+        QTimer::singleShot(200, &window, [folder, &window] {
+            gui::takeMappingScreenshots(window, folder);
+            QApplication::quit();
         });
     }
     return app.exec();

@@ -13,13 +13,13 @@ int runCheckUnits(const QStringList& arguments)
     const QString command = QStringLiteral("check-units");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Lists commitments carried over from earlier years whose budget unit does not exist in "
-        "the current year (\"Verificar Unidade Orçamentária\"). Exit status: 0 none found, 3 "
-        "problems listed, 1 the database could not be read."));
+        u"Lista os empenhos de exercícios anteriores cuja unidade orçamentária não existe no "
+        u"exercício atual (\"Verificar Unidade Orçamentária\"). Saída: 0 nada encontrado, 3 "
+        u"problemas listados, 1 a base de dados não pôde ser lida."));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
-        QStringLiteral("The suite's settings file (default: vesk.ini beside sigfis)."),
-        QStringLiteral("FILE"));
+        QStringLiteral(u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
+        QStringLiteral("ARQUIVO"));
     parser.addOption(settings);
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;

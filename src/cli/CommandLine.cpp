@@ -5,6 +5,7 @@
 #include "Commands.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace sigfis::cli {
 
@@ -17,13 +18,43 @@ void write(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// Qt's help text in Portuguese, with the command after the program's name.
+QString helpText(const QCommandLineParser& parser, const QString& command)
+{
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("Usage: "), QStringLiteral("Uso: "));
+    text.replace(QStringLiteral(" [options]"), u' ' + command + QStringLiteral(u" [opções]"));
+    text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral(u"\nOpções:\n"));
+    text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArgumentos:\n"));
+    return text;
+}
+
 QString usageLine(const QCommandLineParser& parser, const QString& command)
 {
-    // The first line of Qt's help text is "Usage: <program> [options] ..."; say the command too.
-    QString help = parser.helpText();
-    QString first = help.left(help.indexOf(u'\n'));
-    first.replace(QStringLiteral(" [options]"), u' ' + command + QStringLiteral(" [options]"));
-    return first;
+    const QString help = helpText(parser, command);
+    return help.left(help.indexOf(u'\n'));
+}
+
+// QCommandLineParser's own errors, in Portuguese.
+QString portugueseError(QString text)
+{
+    static const std::pair<const char*, const char*> kPhrases[] = {
+        {"Unknown option '%1'.", "opção desconhecida '%1'"},
+        {"Unknown options: %1.", "opções desconhecidas: %1"},
+        {"Missing value after '%1'.", "falta o valor depois de '%1'"},
+        {"Unexpected value after '%1'.", "valor inesperado depois de '%1'"},
+    };
+    for (const auto& [english, portuguese] : kPhrases) {
+        const QString pattern = QString::fromLatin1(english);
+        const qsizetype at = pattern.indexOf(QStringLiteral("%1"));
+        const QString before = pattern.left(at);
+        const QString after = pattern.mid(at + 2);
+        if (text.startsWith(before) && text.endsWith(after)) {
+            const QString value = text.mid(before.size(), text.size() - before.size() - after.size());
+            return QString::fromUtf8(portuguese).arg(value);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -48,15 +79,13 @@ int parseArguments(QCommandLineParser& parser, const QString& command, const QSt
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help."));
+                                  QStringLiteral("Mostra esta ajuda."));
     parser.addOption(help);
     // QCommandLineParser expects the program name first.
     if (!parser.parse(QStringList{QStringLiteral("sigfis")} + arguments))
-        return usageError(parser, command, parser.errorText());
+        return usageError(parser, command, portugueseError(parser.errorText()));
     if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(QStringLiteral(" [options]"), u' ' + command + QStringLiteral(" [options]"));
-        printOut(text);
+        printOut(helpText(parser, command));
         return Success;
     }
     return -1;

@@ -14,5 +14,9 @@ int runDemo(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runSequence(const QStringList& arguments);
 int runCheckUnits(const QStringList& arguments);
+int runLayout(const QStringList& arguments);
+int runVerify(const QStringList& arguments);
+int runLog(const QStringList& arguments);
+int runBatch(const QStringList& arguments);
 
 } // namespace sigfis::cli

@@ -13,29 +13,29 @@ int runDemo(const QStringList& arguments)
     const QString command = QStringLiteral("demo");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Builds a demo workspace: DIR/vesk.ini (local mode), the 2011 database "
-                       "DIR/VESK_8/ARQ2011/VESK2011.FDB filled with a municipal year, and "
-                       "DIR/VESK_8/REFBAS/ with the court's reference tables and the annex "
-                       "templates. Nothing is left behind when it fails."));
+        QStringLiteral(u"Cria uma área de demonstração: PASTA/vesk.ini (modo local), a base de "
+                       u"2011 PASTA/VESK_8/ARQ2011/VESK2011.FDB com um exercício municipal, e "
+                       u"PASTA/VESK_8/REFBAS/ com as tabelas do tribunal e os modelos dos "
+                       u"anexos. Nada fica para trás quando falha."));
     const QCommandLineOption dir(QStringLiteral("dir"),
-                                 QStringLiteral("The workspace folder to create."),
-                                 QStringLiteral("DIR"));
+                                 QStringLiteral(u"A pasta a criar."),
+                                 QStringLiteral("PASTA"));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
-        QStringLiteral("Volume of the busiest month (March), 1 or more: about 1 250 commitments "
-                       "and 10 000 journal lines per unit (default 1)."),
+        QStringLiteral(u"Volume do mês mais movimentado (março), 1 ou mais: cerca de 1 250 "
+                       u"empenhos e 10 000 lançamentos por unidade (padrão 1)."),
         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Seed of the pseudo-random data."),
+                                  QStringLiteral(u"Semente dos dados pseudoaleatórios."),
                                   QStringLiteral("N"), QStringLiteral("20110301"));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Replace a workspace that is already there."));
+                                   QStringLiteral(u"Substitui uma área que já existe."));
     parser.addOptions({dir, scale, seed, force});
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     if (!parser.isSet(dir))
-        return usageError(parser, command, QStringLiteral("--dir is needed"));
+        return usageError(parser, command, QStringLiteral(u"--dir é obrigatório"));
 
     demo::DemoOptions options;
     options.dir = parser.value(dir);
@@ -43,11 +43,11 @@ int runDemo(const QStringList& arguments)
     options.scale = parser.value(scale).toInt(&ok);
     if (!ok)
         return usageError(parser, command,
-                          QStringLiteral("--scale must be a whole number of 1 or more"));
+                          QStringLiteral(u"--scale deve ser um número inteiro de 1 ou mais"));
     options.seed = parser.value(seed).toLongLong(&ok);
     if (!ok || options.seed < 1 || options.seed > 2147483646)
         return usageError(parser, command,
-                          QStringLiteral("--seed must be a whole number from 1 to 2147483646"));
+                          QStringLiteral(u"--seed deve ser um número inteiro de 1 a 2147483646"));
     options.force = parser.isSet(force);
 
     try {

@@ -4,12 +4,17 @@
 #include "app/AppError.h"
 #include "app/Tdm.h"
 #include "app/text/TextHelpers.h"
+#include "export/ErrorLogFormats.h"
 #include "export/ExportRun.h"
 #include "export/ExportWriters.h"
 #include "export/SuiteRecords.h"
 
 #include <QDir>
+#include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace sigfis::cli {
 namespace {
@@ -49,6 +54,14 @@ QString monthItem(const QString& month)
     return monthItems().at(m - 1);
 }
 
+// dd/mm/yyyy with two-digit day and month and a date that exists.
+bool isMandateDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    return shape.match(text).hasMatch() &&
+           QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments)
@@ -56,10 +69,10 @@ int runExport(const QStringList& arguments)
     const QString command = QStringLiteral("export");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes the SIGFIS files of one month of one accounting entity, as \"Gerar Arquivos\" "
-        "does. Exit status: 0 files generated without errors; 3 files generated with errors "
-        "logged; 2 a parameter or reference-table check failed (nothing written); 1 the run "
-        "failed (database or file error)."));
+        u"Gera os arquivos do SIGFIS de um mês de uma entidade contábil, como \"Gerar Arquivos\". "
+        u"Saída: 0 arquivos gerados sem erros; 3 arquivos gerados com erros no log; 2 um "
+        u"parâmetro ou uma tabela do tribunal foi recusada (nada gravado); 1 a geração falhou "
+        u"(erro de base de dados ou de arquivo; também quando interrompida por SIGINT/SIGTERM)."));
     auto option = [&](const char* name, const char* help, const char* value = nullptr) {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
         if (value)
@@ -67,31 +80,33 @@ int runExport(const QStringList& arguments)
         parser.addOption(o);
         return o;
     };
-    const auto settings = option("settings", "The suite's settings file (default: vesk.ini beside sigfis).", "FILE");
-    const auto month = option("month", "Reference month, 01 to 12.", "MM");
-    const auto entity = option("entity", "Accounting entity code (EMPRESA).", "N");
-    const auto destination = option("destination", "Destination unit code (needed for entities other than 1).", "CODE");
-    const auto unit = option("unit", "Managing unit (default: the entity's CODAUDESP).", "CODE");
-    const auto responsible = option("responsible", "Responsible person (default: the entity's NOME_AUTORID).", "NAME");
-    const auto cpf = option("cpf", "Responsible person's CPF (default: the entity's CPF_AUTORID).", "DIGITS");
-    const auto mandate = option("mandate-start", "Start of the mandate, dd/mm/yyyy (default: empty).", "DATE");
-    const auto out = option("out", "Output folder (must exist).", "DIR");
-    const auto files = option("files", "Only these files, comma separated (e.g. Orgao.txt,Empenho.txt).", "LIST");
+    const auto settings = option("settings", "O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis).", "ARQUIVO");
+    const auto month = option("month", "Mês de referência, 01 a 12.", "MM");
+    const auto entity = option("entity", "Código da entidade contábil (EMPRESA).", "N");
+    const auto destination = option("destination", "Código da unidade de destino (obrigatório para entidades diferentes de 1).", "COD");
+    const auto unit = option("unit", "Unidade gestora (padrão: o CODAUDESP da entidade).", "COD");
+    const auto responsible = option("responsible", "Responsável (padrão: o NOME_AUTORID da entidade).", "NOME");
+    const auto cpf = option("cpf", "CPF do responsável (padrão: o CPF_AUTORID da entidade).", "DIGITOS");
+    const auto mandate = option("mandate-start", "Início do mandato, dd/mm/aaaa (padrão: vazio).", "DATA");
+    const auto out = option("out", "Pasta de saída (deve existir).", "PASTA");
+    const auto files = option("files", "Só estes arquivos, separados por vírgula (ex.: Orgao.txt,Empenho.txt).", "LISTA");
     const auto skipUnlinked = option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
     const auto noProcurement = option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
-    const auto log = option("log", "Where the error log is written (default: LOG_ERROS.XML in the working folder).", "FILE");
+    const auto log = option("log", "Onde gravar o log de erros (padrão: LOG_ERROS.XML na pasta atual).", "ARQUIVO");
+    const auto logFormat = option("log-format", "Formato do log de erros: xml (o padrão), csv ou json.", "FORMATO");
+    const auto checkOnly = option("check-only", "Faz todas as conferências e grava o log de erros, mas nenhum arquivo TXT.");
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     for (const QCommandLineOption* required : {&month, &entity, &out}) {
         if (!parser.isSet(*required))
-            return usageError(parser, command, QStringLiteral("--%1 is required").arg(required->names().first()));
+            return usageError(parser, command, QStringLiteral(u"--%1 é obrigatório").arg(required->names().first()));
     }
 
     ExportParameters p;
     p.monthItem = monthItem(parser.value(month));
     if (p.monthItem.isEmpty())
-        return usageError(parser, command, QStringLiteral("--month must be 01 to 12"));
+        return usageError(parser, command, QStringLiteral(u"--month deve ser de 01 a 12"));
     p.entity = parser.value(entity);
     if (!isWholeNumber(p.entity)) {
         printErr(QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!\n"));
@@ -104,9 +119,16 @@ int runExport(const QStringList& arguments)
     p.chLicitacao = parser.isSet(noProcurement);
     if (parser.isSet(files)) {
         QStringList wanted;
-        for (const QString& name : parser.value(files).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList names = parser.value(files).split(u',', Qt::SkipEmptyParts);
+        // An empty list would run nothing and still report success.
+        if (std::none_of(names.begin(), names.end(),
+                         [](const QString& name) { return !name.trimmed().isEmpty(); }))
+            return usageError(parser, command, QStringLiteral(u"--files não indica arquivo"));
+        for (const QString& name : names) {
+            if (name.trimmed().isEmpty())
+                continue;
             if (!findWriter(name.trimmed()))
-                return usageError(parser, command, QStringLiteral("unknown file: %1").arg(name));
+                return usageError(parser, command, QStringLiteral(u"arquivo desconhecido: %1").arg(name));
             wanted << name.trimmed().toUpper();
         }
         for (const WriterEntry& w : exportWriters()) {
@@ -115,6 +137,17 @@ int runExport(const QStringList& arguments)
                 p.untickedFiles.insert(name);
         }
     }
+
+    // The form's date box takes only real dates; the field is written as typed.
+    p.mandateStart = parser.value(mandate);
+    if (!p.mandateStart.isEmpty() && !isMandateDate(p.mandateStart))
+        return usageError(parser, command,
+                          QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa"));
+
+    const auto chosenLogFormat = logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat)
+                                                                        : QStringLiteral("xml"));
+    if (!chosenLogFormat)
+        return usageError(parser, command, QStringLiteral(u"--log-format deve ser xml, csv ou json"));
 
     const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
     return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {
@@ -132,7 +165,6 @@ int runExport(const QStringList& arguments)
                                                       : choice.responsibleName.value_or(QString());
         p.cpf = parser.isSet(cpf) ? parser.value(cpf) : choice.cpf.value_or(QString());
         p.managingUnit = parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
-        p.mandateStart = parser.value(mandate);
         if (parser.isSet(destination)) {
             p.destination = parser.value(destination);
             // The form opens the destination lookup for a code the entity does not have; here
@@ -154,6 +186,8 @@ int runExport(const QStringList& arguments)
         run.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), context);
         run.errorLogPath = parser.isSet(log) ? parser.value(log)
                                              : QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
+        run.errorLogFormat = *chosenLogFormat;
+        run.checkOnly = parser.isSet(checkOnly);
 
         PrintingObserver observer;
         ExportRun exportRun(connection, observer);
@@ -168,7 +202,10 @@ int runExport(const QStringList& arguments)
         case RunOutcome::Result::Finished:
             break;
         }
-        printOut(messageText(outcome.finalMessage) + u'\n');
+        if (run.checkOnly)
+            printOut(QStringLiteral(u"Conferência concluída: nenhum arquivo foi gravado.\n"));
+        else
+            printOut(messageText(outcome.finalMessage) + u'\n');
         if (outcome.HouveErro) {
             printOut(QStringLiteral("Log de erros: %1 (%2 registros)\n")
                          .arg(QFileInfo(run.errorLogPath).absoluteFilePath())

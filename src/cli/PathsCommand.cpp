@@ -11,22 +11,22 @@ int runPaths(const QStringList& arguments)
     const QString command = QStringLiteral("paths");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Prints the folder of the suite for each kind (B, D, RD, DA2, ...), one "
-                       "per line, as the desktop program finds it. Folders that the kind "
-                       "creates are created."));
+        QStringLiteral(u"Mostra a pasta do sistema de cada tipo (B, D, RD, DA2, ...), uma por "
+                       u"linha, como o programa as encontra. As pastas que o tipo cria são "
+                       u"criadas."));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
-        QStringLiteral("The suite's settings file (default: vesk.ini beside sigfis)."),
-        QStringLiteral("FILE"));
+        QStringLiteral(u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
+        QStringLiteral("ARQUIVO"));
     parser.addOption(settings);
-    parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("Folder kinds."),
-                                 QStringLiteral("KIND..."));
+    parser.addPositionalArgument(QStringLiteral("TIPO"), QStringLiteral("Tipos de pasta."),
+                                 QStringLiteral("TIPO..."));
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     const QStringList kinds = parser.positionalArguments();
     if (kinds.isEmpty())
-        return usageError(parser, command, QStringLiteral("at least one KIND is needed"));
+        return usageError(parser, command, QStringLiteral(u"informe ao menos um TIPO"));
 
     PathContext context;
     context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();

@@ -13,15 +13,15 @@ int runSequence(const QStringList& arguments)
     const QString command = QStringLiteral("sequence");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Lists the SIGFIS files present in a folder in the order SIGFIS imports them, each with "
-        "the SIGFIS menu that loads it (\"Sequência de Importação\")."));
-    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("The folder of the files."),
-                                 QStringLiteral("DIR"));
+        u"Lista os arquivos do SIGFIS de uma pasta na ordem em que o SIGFIS os importa, cada um "
+        u"com o menu do SIGFIS que o carrega (\"Sequência de Importação\")."));
+    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("A pasta dos arquivos."),
+                                 QStringLiteral("PASTA"));
     parser.addOption(dir);
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     if (!parser.isSet(dir))
-        return usageError(parser, command, QStringLiteral("--dir is required"));
+        return usageError(parser, command, QStringLiteral(u"--dir é obrigatório"));
     QString folder = QDir::fromNativeSeparators(parser.value(dir));
     if (!QFileInfo(folder).isDir()) {
         printErr(QStringLiteral(u"Pasta não encontrada: ") + folder + u'\n');

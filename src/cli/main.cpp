@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 
+#include "app/Interruption.h"
+
 #include <QCoreApplication>
 
 #include <iterator>
@@ -16,22 +18,27 @@ struct Command {
 // One row per command; each command lives in its own source file and is declared in
 // Commands.h.
 constexpr Command kCommands[] = {
-    {"export", "writes the SIGFIS files of one month of one entity", sigfis::cli::runExport},
-    {"sequence", "the import sequence listing of a folder", sigfis::cli::runSequence},
-    {"check-units", "the budget-unit consistency check", sigfis::cli::runCheckUnits},
-    {"paths", "the folders of the suite for the given kinds", sigfis::cli::runPaths},
-    {"demo", "builds a demo workspace (settings, year database, reference tables)",
+    {"export", "gera os arquivos do SIGFIS de um mês de uma entidade", sigfis::cli::runExport},
+    {"batch", "gera várias entidades e meses num só comando", sigfis::cli::runBatch},
+    {"verify", "confere uma pasta de arquivos do SIGFIS com os leiautes", sigfis::cli::runVerify},
+    {"layout", "os leiautes dos arquivos do SIGFIS como tabelas", sigfis::cli::runLayout},
+    {"log", "converte um log de erros para CSV ou JSON", sigfis::cli::runLog},
+    {"sequence", "a sequência de importação dos arquivos de uma pasta", sigfis::cli::runSequence},
+    {"check-units", "confere as unidades orçamentárias dos restos a pagar",
+     sigfis::cli::runCheckUnits},
+    {"paths", "as pastas do sistema dos tipos dados", sigfis::cli::runPaths},
+    {"demo", "cria uma área de demonstração (configuração, base do exercício, tabelas)",
      sigfis::cli::runDemo},
 };
 
 QString overview()
 {
-    QString text = QStringLiteral("Usage: sigfis <command> [options]\n"
-                                  "       sigfis <command> --help\n\nCommands:\n");
+    QString text = QStringLiteral(u"Uso: sigfis <comando> [opções]\n"
+                                  u"     sigfis <comando> --help\n\nComandos:\n");
     for (const Command& command : kCommands) {
         text += QStringLiteral("  %1  %2\n")
                     .arg(QString::fromLatin1(command.name), -12)
-                    .arg(QString::fromLatin1(command.summary));
+                    .arg(QString::fromUtf8(command.summary));
     }
     return text;
 }
@@ -40,6 +47,8 @@ QString overview()
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: an export stops cleanly on SIGINT or SIGTERM.
+    sigfis::interruption::handleSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sigfis"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIGFIS_VERSION));
@@ -62,7 +71,7 @@ int main(int argc, char** argv)
         if (name == QLatin1String(command.name))
             return command.run(arguments);
     }
-    sigfis::cli::printErr(QStringLiteral("sigfis: unknown command \"%1\"\n\n").arg(name) +
+    sigfis::cli::printErr(QStringLiteral(u"sigfis: comando desconhecido \"%1\"\n\n").arg(name) +
                           overview());
     return sigfis::cli::BadUsage;
 }

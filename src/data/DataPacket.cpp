@@ -265,7 +265,9 @@ public:
     {
         const quint32 size = u32();
         const char* data = need(size);
-        return QString::fromUtf8(data, qsizetype(size));
+        // A text may start with U+FEFF like any other character: it is not a mark to skip.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(data, qsizetype(size)));
     }
     void skip(qsizetype size) { need(size); }
     [[noreturn]] void fail(const QString& detail) const { throw badPacket(fileName_, detail); }

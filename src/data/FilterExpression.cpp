@@ -189,10 +189,16 @@ private:
     Token current_;
 };
 
-QString valueText(const QVariant& value, bool upper)
+// The text of a value: a view of a text value as stored (the usual case, read for every row of a
+// large table on each new filter, so no copy is made), else its conversion into `buffer`.
+QStringView valueText(const QVariant& value, bool upper, QString& buffer)
 {
-    QString text = value.toString();
-    return upper ? text.toUpper() : text;
+    if (!upper && value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    buffer = value.toString();
+    if (upper)
+        buffer = buffer.toUpper();
+    return buffer;
 }
 
 bool evaluate(const FilterExpression::Node& node, const Row& row)
@@ -209,15 +215,16 @@ bool evaluate(const FilterExpression::Node& node, const Row& row)
     const QVariant& value = row.at(node.field);
     if (value.isNull())
         return false;
+    QString buffer;
     switch (node.kind) {
     case Kind::Equals:
         if (node.type == FieldType::Integer && !node.upper)
             return value.toLongLong() == node.number;
-        return valueText(value, node.upper) == node.text;
+        return valueText(value, node.upper, buffer) == node.text;
     case Kind::Prefix:
-        return valueText(value, node.upper).startsWith(node.text);
+        return valueText(value, node.upper, buffer).startsWith(node.text);
     case Kind::Like:
-        return likeMatches(valueText(value, node.upper), node.text);
+        return likeMatches(valueText(value, node.upper, buffer), node.text);
     case Kind::And:
         break;
     }

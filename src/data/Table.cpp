@@ -1,12 +1,13 @@
 #include "data/Table.h"
 
 #include "app/AppError.h"
+#include "app/text/FileHelpers.h"
 #include "data/DataPacket.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace sigfis
 {
@@ -56,6 +57,7 @@ void Table::addField(const Field& field)
     fields_.append(field);
     for (Row& row : rows_)
         row.append(QVariant());
+    orderValid_ = false;
 }
 
 void Table::requireFields(const QStringList& names, const QString& fileName) const
@@ -123,6 +125,8 @@ bool Table::lessThan(int field, const QVariant& a, const QVariant& b) const
 
 QList<int> Table::orderedRows() const
 {
+    if (orderValid_)
+        return order_;
     QList<int> order(rows_.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -137,15 +141,32 @@ QList<int> Table::orderedRows() const
 
 void Table::rebuildView()
 {
-    view_ = orderedRows();
-    if (!filter_.isEmpty()) {
-        view_.removeIf([&](int row) { return !filter_.matches(rows_.at(row)); });
+    if (!orderValid_) {
+        order_ = orderedRows();
+        orderValid_ = true;
     }
+    if (filter_.isEmpty()) {
+        view_ = order_;
+        return;
+    }
+    // Rows are tested in the order they are stored, which is the order they lie in memory, and
+    // only then taken in the table's order: on a large table this is several times faster
+    // than following the order from row to row.
+    std::vector<char> matches(rows_.size());
+    for (qsizetype row = 0; row < rows_.size(); ++row)
+        matches[row] = filter_.matches(rows_.at(row));
+    QList<int> view;
+    for (int row : std::as_const(order_)) {
+        if (matches[row])
+            view.append(row);
+    }
+    view_ = std::move(view);
 }
 
 void Table::setOrder(const QString& fieldName)
 {
     orderField_ = fieldName.isEmpty() ? -1 : requireField(fieldName);
+    orderValid_ = false;
     rebuildView();
 }
 
@@ -236,6 +257,7 @@ int Table::append(const QVariantList& values)
     for (int i = 0; i < fields_.size(); ++i)
         row.append(i < values.size() ? converted(i, values.at(i)) : QVariant());
     rows_.append(std::move(row));
+    orderValid_ = false;
 
     // Placed directly rather than by rebuilding the view: the error log appends row by row.
     const int index = int(rows_.size() - 1);
@@ -263,6 +285,8 @@ void Table::setValue(int position, int field, const QVariant& value)
 {
     const QVariant v = converted(field, value);
     rows_[view_.at(position)][field] = v;
+    if (field == orderField_)
+        orderValid_ = false;
     if (field == orderField_ || !filter_.isEmpty())
         rebuildView();
 }
@@ -271,6 +295,7 @@ void Table::remove(int position)
 {
     const int index = view_.at(position);
     rows_.removeAt(index);
+    orderValid_ = false;
     view_.removeAt(position);
     for (int& row : view_) {
         if (row > index)
@@ -282,12 +307,14 @@ void Table::clearRows()
 {
     rows_.clear();
     view_.clear();
+    orderValid_ = false;
 }
 
 void Table::appendLoaded(Row row)
 {
     row.resize(fields_.size());
     rows_.append(std::move(row));
+    orderValid_ = false;
 }
 
 void Table::load(const QString& path, const QStringList& requiredFields)
@@ -307,10 +334,10 @@ namespace
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!saveWholeFile(path, bytes, &reason)) {
         throw AppError(QStringLiteral(u"Não foi possível gravar o arquivo \"%1\": %2")
-                           .arg(path, file.errorString()));
+                           .arg(path, reason));
     }
 }
 

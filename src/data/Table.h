@@ -98,6 +98,10 @@ private:
     QList<Row> rows_;
     QList<int> view_;
     int orderField_ = -1;
+    // Every stored row in the current order, kept while rows and order stay the same: a new
+    // filter on a large table then costs one pass over the rows, not a sort.
+    QList<int> order_;
+    bool orderValid_ = false;
     QString filterText_;
     FilterExpression filter_;
 };

@@ -1,11 +1,13 @@
 #include "export/ExportRun.h"
 
 #include "app/AppError.h"
+#include "app/Interruption.h"
 #include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
 #include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
 #include "export/RecordFile.h"
+#include "export/layouts/ReferenceCodes.h"
 #include "export/layouts/Layouts.h"
 
 #include <QDate>
@@ -63,10 +65,37 @@ std::vector<Layout> ExportRun::layouts()
     return allLayouts();
 }
 
+void ExportRun::saveLog() const
+{
+    if (settings_.errorLogFormat == LogFormat::Xml)
+        log_.save(settings_.errorLogPath);
+    else
+        saveErrorLog(log_.entries(), settings_.errorLogPath, settings_.errorLogFormat);
+}
+
 bool ExportRun::letEventsThrough()
 {
     observer_.processEvents();
+    stopIfRequested();
     return Parar_;
+}
+
+void ExportRun::stopIfRequested() const
+{
+    if (interruption::requested())
+        throw AppError(QStringLiteral(u"Geração interrompida a pedido."));
+}
+
+QString ExportRun::incompleteMonthNote() const
+{
+    if (writing_.isEmpty() && done_ == 0)
+        return {};
+    QString note = QStringLiteral("\r\r");
+    if (!writing_.isEmpty())
+        note += QStringLiteral(u"A geração parou no arquivo ") + writing_ +
+                QStringLiteral(u", que ficou incompleto. ");
+    return note + QStringLiteral(u"A pasta ") + QDir::toNativeSeparators(values_.PastaSaida) +
+           QStringLiteral(u" contém um mês incompleto: gere os arquivos novamente.");
 }
 
 RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings& settings)
@@ -91,7 +120,20 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         outcome_.finalMessage = *missing;
         return outcome_;
     }
+    const auto writers = exportWriters();
+    {
+        QStringList fileNames;
+        for (const WriterEntry& entry : writers)
+            fileNames << QString::fromLatin1(entry.file);
+        if (auto why = ErrorLog::unusablePath(settings.errorLogPath, parameters.outputFolder,
+                                              fileNames)) {
+            outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
+            outcome_.finalMessage = *outcome_.refusal;
+            return outcome_;
+        }
+    }
 
+    settings_ = settings;
     values_.parameters = parameters;
     values_.Mexer = settings.Mexer;
     values_.refbasFolder = settings.refbasFolder;
@@ -102,11 +144,31 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     if (!values_.PastaSaida.endsWith(QLatin1Char('/')) && !values_.PastaSaida.endsWith(QDir::separator()))
         values_.PastaSaida += QDir::separator();
 
+    // The court tables the writers of this run check against, read before any file is
+    // touched: a damaged one refuses the run as a missing one does.
+    try {
+        for (const WriterEntry& entry : writers) {
+            const Layout* layout = layoutOf(entry);
+            if (!layout || layout->courtTables.empty() ||
+                !parameters.isTicked(QString::fromLatin1(entry.file)) ||
+                (layout->runs && !layout->runs(values_)))
+                continue;
+            for (QLatin1String table : layout->courtTables)
+                ReferenceCodes::ofRun(values_, table);
+        }
+    } catch (const AppError& error) {
+        outcome_.refusal = attention(UserMessage::Icon::Warning, error.message());
+        outcome_.finalMessage = *outcome_.refusal;
+        return outcome_;
+    }
+
     sql_.clear();
     Parar_ = false;
     done_ = 0;
-    const auto writers = exportWriters();
+    writing_.clear();
     total_ = int(writers.size());
+    // Until the run ends, SIGINT or SIGTERM interrupt it instead of ending the program.
+    interruption::Work interruptible;
     // Whatever way the run ends, its preloads end with it (a running one is interrupted).
     struct EndPreloads {
         ExportRun& run;
@@ -118,7 +180,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     } endPreloads{*this};
 
     try {
-        log_.reset(settings.errorLogPath);
+        log_.clear();
+        saveLog();
         observer_.titleChanged(QString());
         observer_.overallProgress(0, total_);
         outcome_.result = RunOutcome::Result::Finished;
@@ -128,19 +191,24 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         }
         // The log is kept on disk as well as in memory (the old program wrote it when the log
         // was closed; nothing reads it back, so writing it now loses nothing).
-        log_.save(settings.errorLogPath);
+        saveLog();
     } catch (const AppError& error) {
-        // A database or file error ends the run here; finished files stay as they are.
+        // A database or file error (or a request to stop) ends the run here; finished files
+        // stay as they are, the one being written holds its whole records.
         try {
-            log_.save(settings.errorLogPath);
+            saveLog();
         } catch (const AppError&) {
             // The run's own error is the one to report.
         }
         outcome_.result = RunOutcome::Result::Failed;
         outcome_.HouveErro = !log_.isEmpty();
+        outcome_.interrupted = interruption::requested();
         outcome_.finalMessage.title = QStringLiteral("Erro");
         outcome_.finalMessage.icon = UserMessage::Icon::Error;
-        outcome_.finalMessage.text = error.message();
+        outcome_.finalMessage.text =
+            (outcome_.interrupted ? QStringLiteral(u"Geração interrompida a pedido.")
+                                  : error.message()) +
+            incompleteMonthNote();
         return outcome_;
     }
 
@@ -163,6 +231,7 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
 bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, RecordFile* file,
                                 WriterState* state)
 {
+    stopIfRequested();
     if (Parar_ || !values_.parameters.isTicked(row.file))
         return false;
 
@@ -171,6 +240,7 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
         observer_.fileStarted(row);
         letEventsThrough();
         if (file) {
+            writing_ = row.file;
             file->create();   // CRIA_ARQUIVO
             state->StatusArquivo = QStringLiteral("1");
             state->FiltroDestino.clear();
@@ -178,6 +248,7 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
         return true;
     }
 
+    writing_.clear();
     if (CONDICAO == QLatin1String("3")) {
         row.state = FileState::NoData;
     } else {
@@ -251,7 +322,8 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     if (!layout)
         throw AppError(QStringLiteral(u"Layout não encontrado para ") + row.file);
 
-    RecordFile file(values_.PastaSaida + row.file);
+    RecordFile file(values_.PastaSaida + row.file, RecordFile::kDefaultChunkSize,
+                    settings_.checkOnly ? RecordFile::Mode::CountOnly : RecordFile::Mode::Write);
     WriterState state(entry, log_, connection_);
     state.onLogged = [this](const ErrorEntry& e) { observer_.errorLogged(e); };
     if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))
@@ -348,6 +420,7 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
                     break;
                 }
             }
+            stopIfRequested();
             file.append(record);
             if (layout->afterRow)
                 layout->afterRow(context);

@@ -2,6 +2,7 @@
 
 #include "app/UserMessage.h"
 #include "export/ErrorLog.h"
+#include "export/ErrorLogFormats.h"
 #include "export/ExportParameters.h"
 #include "export/Layout.h"
 
@@ -75,6 +76,9 @@ struct RunSettings {
     QString Mexer;          // from the installation record
     QString refbasFolder;   // folder of kind "RD"
     QString errorLogPath;   // LOG_ERROS.XML
+    LogFormat errorLogFormat = LogFormat::Xml;
+    // Every writer runs and checks its rows, the error log is written, but no file is.
+    bool checkOnly = false;
 };
 
 struct RunOutcome {
@@ -85,6 +89,7 @@ struct RunOutcome {
     UserMessage finalMessage;                           // success, errors logged, or the failure
     bool HouveErro = false;
     bool cancelled = false;
+    bool interrupted = false;   // ended by a request to stop (SIGINT, SIGTERM)
     int filesGenerated = 0;
 };
 
@@ -112,9 +117,15 @@ public:
 
 private:
     void runWriter(const WriterEntry& entry, const Layout* layout);
+    void saveLog() const;
     bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
                          WriterState* state);
     bool letEventsThrough();
+    // Throws when the program was asked to stop (a signal): the run ends where it is.
+    void stopIfRequested() const;
+    // For a run that ends half-way: which file stopped and that the folder holds part of a
+    // month.
+    QString incompleteMonthNote() const;
     const Layout* layoutOf(const WriterEntry& entry) const;
     // Starts the preloads of the writers that ask for theirs when the run reaches `entry`.
     void startPreloadsDuring(const WriterEntry& entry);
@@ -127,9 +138,11 @@ private:
     std::vector<Layout> layouts_;
     ErrorLog log_;
     RunValues values_;
+    RunSettings settings_;
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;
+    QString writing_;   // the file being written, until its status is written
     int total_ = 0;
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
     struct Preload {

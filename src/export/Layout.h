@@ -142,6 +142,9 @@ struct Layout {
     std::function<void(const RowContext&)> afterRow;
     // A writer that does nothing at all in some runs (returns false to skip it entirely).
     std::function<bool(const RunValues&)> runs;
+    // The court's code tables the checks read (through ReferenceCodes::ofRun): the run reads
+    // them before the first file is touched, so a damaged one refuses the run.
+    std::vector<QLatin1String> courtTables;
 };
 
 using LayoutFactory = std::function<Layout()>;

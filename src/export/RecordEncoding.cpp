@@ -6,10 +6,8 @@
 
 namespace sigfis
 {
-namespace
-{
 
-const char* kindName(FieldKind kind)
+const char* fieldKindName(FieldKind kind)
 {
     switch (kind) {
     case FieldKind::Alpha:
@@ -36,10 +34,13 @@ const char* kindName(FieldKind kind)
     return "?";
 }
 
+namespace
+{
+
 [[noreturn]] void wrongValue(FieldKind kind)
 {
     throw AppError(QStringLiteral("Campo do tipo %1 recebeu um valor de outro tipo")
-                       .arg(QLatin1String(kindName(kind))));
+                       .arg(QLatin1String(fieldKindName(kind))));
 }
 
 Decimal amountOf(const FieldValue& value)

@@ -28,6 +28,9 @@ enum class FieldKind {
     Const,  // a literal, as Alpha
 };
 
+// "alpha", "text", … as the layouts' tables name the kinds.
+const char* fieldKindName(FieldKind kind);
+
 // A field's value: a NULL column (std::monostate), a text, an exact amount or a date.
 // A NULL is an empty text, a zero amount or no date, as the kind needs.
 using FieldValue = std::variant<std::monostate, QString, Decimal, QDate>;

@@ -8,8 +8,9 @@
 namespace sigfis
 {
 
-RecordFile::RecordFile(QString path, qsizetype chunkSize)
-    : path_(std::move(path)), file_(path_), chunkSize_(std::max<qsizetype>(chunkSize, 1))
+RecordFile::RecordFile(QString path, qsizetype chunkSize, Mode mode)
+    : path_(std::move(path)), file_(path_), chunkSize_(std::max<qsizetype>(chunkSize, 1)),
+      counting_(mode == Mode::CountOnly)
 {
 }
 
@@ -31,9 +32,13 @@ void RecordFile::create()
     recordEnds_.clear();
     records_ = 0;
     writtenBytes_ = 0;
-    if (QFile::exists(path_) && !QFile::remove(path_)) {
+    if (counting_) {
+        countingOpen_ = true;
+        return;
+    }
+    if (QFile old(path_); old.exists() && !old.remove()) {
         throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(path_), QFile(path_).errorString()));
+                           .arg(QDir::toNativeSeparators(path_), old.errorString()));
     }
     // Unbuffered: the records are collected here and written in chunks.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -45,6 +50,12 @@ void RecordFile::create()
 
 void RecordFile::append(QStringView record)
 {
+    if (counting_ && countingOpen_) {
+        // One byte a character in the code page, and the line end.
+        writtenBytes_ += record.size() + 2;
+        ++records_;
+        return;
+    }
     if (!file_.isOpen()) {
         throw AppError(QStringLiteral(u"O arquivo %1 não está aberto para gravação")
                            .arg(QDir::toNativeSeparators(path_)));
@@ -58,6 +69,7 @@ void RecordFile::append(QStringView record)
 
 void RecordFile::close()
 {
+    countingOpen_ = false;
     if (!file_.isOpen())
         return;
     writeBuffer();
@@ -71,9 +83,11 @@ bool RecordFile::closeAndDeleteIfEmpty()
     close();
     if (records_ > 0)
         return false;
-    if (!QFile::remove(path_)) {
+    if (counting_)
+        return true;
+    if (!file_.remove()) {
         throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(path_), QFile(path_).errorString()));
+                           .arg(QDir::toNativeSeparators(path_), file_.errorString()));
     }
     return true;
 }

@@ -18,7 +18,12 @@ class RecordFile
 public:
     static constexpr qsizetype kDefaultChunkSize = 64 * 1024;
 
-    explicit RecordFile(QString path, qsizetype chunkSize = kDefaultChunkSize);
+    // What the file is for: written, or only counted (a run that checks the data and writes
+    // no file: nothing on disk is created, replaced or deleted).
+    enum class Mode { Write, CountOnly };
+
+    explicit RecordFile(QString path, qsizetype chunkSize = kDefaultChunkSize,
+                        Mode mode = Mode::Write);
     // Writes what is still buffered and closes, without throwing (errors are reported only by
     // close()).
     ~RecordFile();
@@ -37,7 +42,7 @@ public:
     bool closeAndDeleteIfEmpty();
 
     const QString& path() const { return path_; }
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return counting_ ? countingOpen_ : file_.isOpen(); }
     // Records in the file, or buffered for it (after a failed write: those the file kept).
     qint64 recordCount() const { return records_; }
     // Bytes in the file: its whole size once closed.
@@ -55,6 +60,8 @@ private:
     std::vector<qsizetype> recordEnds_;
     qint64 records_ = 0;
     qint64 writtenBytes_ = 0;
+    bool counting_ = false;
+    bool countingOpen_ = false;
 };
 
 } // namespace sigfis

@@ -62,7 +62,10 @@ std::optional<DestinationRow> findDestination(Connection& connection, const QStr
                                               const QString& code)
 {
     // The typed code is compared as a long text: a code longer than the column matches nothing
-    // instead of failing with a truncation error.
+    // instead of failing with a truncation error; one longer than the cast cannot match at all.
+    constexpr qsizetype kLongestCode = 255;
+    if (code.size() > kLongestCode)
+        return std::nullopt;
     Cursor c = connection.query(QStringLiteral("select cod, desti, empresa from destino where "
                                                "empresa = ? and Cod = CAST(? AS VARCHAR(255))"),
                                 {entity, code});

@@ -92,6 +92,12 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 with BOM")
             << QByteArray("\xEF\xBB\xBF[VESK]\r\nPasta=A\xC3\xA7\xC3\xA3o\r\n") << "VESK"
             << "Pasta" << true << QStringLiteral(u"Ação");
+        QTest::newRow("UTF-8 without BOM")
+            << QByteArray("[VESK]\r\nCaminho=/dados/S\xC3\xA3o Jo\xC3\xA3o/\r\n") << "VESK"
+            << "Caminho" << true << QStringLiteral(u"/dados/São João/");
+        QTest::newRow("code page 1252 that is not UTF-8")
+            << QByteArray("[VESK]\r\nCaminho=/dados/S\xE3o Jo\xE3o/\r\n") << "VESK"
+            << "Caminho" << true << QStringLiteral(u"/dados/São João/");
         QTest::newRow("empty file") << QByteArray() << "VESK"
                                     << "Ano" << false << "";
     }

@@ -2,12 +2,22 @@
 // error log and the exit statuses other tools rely on.
 
 #include "data/Table.h"
+#include "export/ErrorLogFormats.h"
+#include "export/LayoutListing.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -94,7 +104,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString out = dir_.filePath("refused");
         QTest::newRow("month 13") << exportArgs(out).replaceInStrings(QRegularExpression("^03$"), "13")
-                                  << 2 << "--month must be 01 to 12";
+                                  << 2 << QStringLiteral(u"--month deve ser de 01 a 12");
         QStringList entity = exportArgs(out);
         entity[entity.indexOf("--entity") + 1] = "1 OR 1=1";
         QTest::newRow("entity not a number") << entity << 2
@@ -109,6 +119,30 @@ private Q_SLOTS:
         unknownDestination << "--destination" << "NO-SUCH-DESTINATION-CODE";
         QTest::newRow("unknown destination") << unknownDestination << 2
                                              << QStringLiteral(u"Unidade Destino não encontrada");
+        QStringList longDestination = noDestination;
+        longDestination << "--destination" << QString(300, u'9');
+        QTest::newRow("destination longer than any code") << longDestination << 2
+                                                          << QStringLiteral(u"Unidade Destino não encontrada");
+        for (const char* date : {"31/02/2011", "2011-03-01", "1/3/2011", "01/13/2011", "aa/bb/cccc"})
+            QTest::newRow(qPrintable(QStringLiteral("mandate start %1").arg(date)))
+                << exportArgs(out, {"--mandate-start", date}) << 2
+                << QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa");
+        QTest::newRow("empty file list") << exportArgs(out, {"--files", ""}) << 2 << QStringLiteral(u"--files não indica arquivo");
+        QTest::newRow("file list of commas") << exportArgs(out, {"--files", ", ,"}) << 2
+                                             << QStringLiteral(u"--files não indica arquivo");
+        QStringList logOverDatabase = exportArgs(out);
+        logOverDatabase[logOverDatabase.indexOf("--log") + 1] =
+            workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB";
+        QTest::newRow("log over the database") << logOverDatabase << 2
+                                               << QStringLiteral(u"não é um log de erros");
+        QStringList logOverAFile = exportArgs(out, {"--files", "Orgao.txt"});
+        logOverAFile[logOverAFile.indexOf("--log") + 1] = out + "/Orgao.txt";
+        QTest::newRow("log over a file of the run") << logOverAFile << 2
+                                                    << QStringLiteral(u"é um dos arquivos desta geração");
+        QStringList logOverDevice = exportArgs(out);
+        logOverDevice[logOverDevice.indexOf("--log") + 1] = "/dev/full";
+        QTest::newRow("log over a device") << logOverDevice << 2
+                                           << QStringLiteral(u"não é um arquivo comum");
     }
     void refusals()
     {
@@ -120,6 +154,269 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(QDir(dir_.filePath("refused")).entryList(QDir::Files).isEmpty());
+        // The year's database is still whole.
+        QVERIFY(QFileInfo(workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB").size() > 100000);
+        QVERIFY(QFileInfo("/dev/full").isFile() == false);
+    }
+
+    // Two entities by two months, two runs at once: entity 2 has no destination and is left
+    // out with its reason; entity 1's months each get their folder, files and log.
+    void batchOverEntitiesAndMonths()
+    {
+        const QString out = dir_.filePath("batch");
+        QDir().mkpath(out);
+        const Run run = sigfisRun({"batch", "--settings", settings_, "--entities", "1,2",
+                                   "--months", "02-03", "--out", out, "--jobs", "2"});
+        // The worst of the runs: the refusal of entity 2.
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral(u"entidade 2 pulada: Escolha uma Unidade de Destino!")),
+                 qPrintable(run.err));
+        for (const char* month : {"02", "03"}) {
+            const QString folder = out + "/2011/1/" + month;
+            QVERIFY2(QFile::exists(folder + "/Orgao.txt"), qPrintable(folder));
+            QVERIFY(QFile::exists(folder + "/LOG_ERROS.XML"));
+            QVERIFY(run.out.contains(QStringLiteral("2011/1/%1: ").arg(month)));
+        }
+        QVERIFY(QDir(out + "/2011/2").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        // The summary table: one row per run.
+        QVERIFY(run.out.contains(QStringLiteral(u"Exercício Entidade Mês")));
+        QCOMPARE(run.out.count(QRegularExpression(QStringLiteral("(?m)^2011 +1 +0[23] "))), 2);
+        // March as a single export writes the same files.
+        const QString single = dir_.filePath("batch-single");
+        QDir().mkpath(single);
+        QCOMPARE(sigfisRun(exportArgs(single)).exitCode, 3);
+        for (const QString& name : QDir(single).entryList({"*.txt"}, QDir::Files)) {
+            QFile a(single + "/" + name);
+            QFile b(out + "/2011/1/03/" + name);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        }
+    }
+
+    // The pre-flight check writes the same log as a real run of the month, and no file.
+    void checkOnlyWritesTheLogOfARealRun()
+    {
+        const QString real = dir_.filePath("check-real");
+        const QString checked = dir_.filePath("check-only");
+        QDir().mkpath(real);
+        QDir().mkpath(checked);
+        QCOMPARE(sigfisRun(exportArgs(real)).exitCode, 3);
+        const Run run = sigfisRun(exportArgs(checked, {"--check-only"}));
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY(run.out.contains(QStringLiteral(u"nenhum arquivo foi gravado")));
+        QCOMPARE(QDir(checked).entryList({"*.txt"}, QDir::Files), QStringList());
+        QFile a(real + "/LOG_ERROS.XML");
+        QFile b(checked + "/LOG_ERROS.XML");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray log = a.readAll();
+        QVERIFY(log.size() > 1000);
+        QCOMPARE(b.readAll(), log);
+    }
+
+    // The log in its other forms: written by the run, or converted afterwards; both hold the
+    // entries of the data packet, accents and quotes included.
+    void logFormats()
+    {
+        const QString out = dir_.filePath("formats");
+        QDir().mkpath(out);
+        QCOMPARE(sigfisRun(exportArgs(out)).exitCode, 3);
+        const QList<sigfis::ErrorEntry> entries = sigfis::readErrorLog(out + "/LOG_ERROS.XML");
+        QVERIFY(!entries.isEmpty());
+        for (const char* format : {"csv", "json"}) {
+            const QString path = out + "/LOG." + format;
+            QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", format, "--out", path}).exitCode, 0);
+            const QList<sigfis::ErrorEntry> back = sigfis::readErrorLog(path);
+            QCOMPARE(back.size(), entries.size());
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                QCOMPARE(back[i].TIPO, entries[i].TIPO);
+                QCOMPARE(back[i].ID, entries[i].ID);
+                QCOMPARE(back[i].ERRO, entries[i].ERRO);
+                QCOMPARE(back[i].SOLUCAO, entries[i].SOLUCAO);
+                QCOMPARE(back[i].SEQ, entries[i].SEQ);
+            }
+            // Written by the run itself.
+            const QString direct = dir_.filePath(QStringLiteral("formats-%1").arg(format));
+            QDir().mkpath(direct);
+            QStringList args = exportArgs(direct, {"--log-format", format});
+            args[args.indexOf("--log") + 1] = direct + "/LOG." + format;
+            QCOMPARE(sigfisRun(args).exitCode, 3);
+            QFile a(path);
+            QFile b(direct + "/LOG." + format);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+        QFile csv(out + "/LOG.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(csv.readLine().startsWith("\xEF\xBB\xBFSEQ;STATUS;TIPO;ID;ERRO;SOLUCAO\r\n"));
+        QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", "ods"}).exitCode, 2);
+    }
+
+    // A folder the export wrote passes; planted faults are each found at their line and column.
+    void verifyFindsPlantedFaults()
+    {
+        const QString clean = dir_.filePath("verify-clean");
+        QDir().mkpath(clean);
+        QCOMPARE(sigfisRun(exportArgs(clean)).exitCode, 3);
+        const Run ok = sigfisRun({"verify", clean});
+        QVERIFY2(ok.exitCode == 0, qPrintable(ok.out + ok.err));
+
+        const QString faulty = dir_.filePath("verify-faults");
+        QDir().mkpath(faulty);
+        const QString file = "Empenho.txt";
+        QFile source(clean + "/" + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = source.readAll().split('\n');
+        lines.removeLast();   // after the last line end
+        QVERIFY(lines.size() >= 5);
+        sigfis::LayoutListing layout;
+        for (const sigfis::LayoutListing& l : sigfis::layoutListings())
+            if (l.file == file)
+                layout = l;
+        auto firstOfKind = [&](const char* kind) {
+            for (const sigfis::LayoutListingField& f : layout.fields)
+                if (f.kind == QLatin1String(kind))
+                    return f;
+            return sigfis::LayoutListingField{};
+        };
+        const auto digits = firstOfKind("num");
+        const auto date = firstOfKind("date");
+        const auto text = firstOfKind("text");
+        QVERIFY(digits.width > 0 && date.width == 8 && text.width > 0);
+        lines[0].remove(lines[0].size() - 2, 1);                 // short record (CR kept)
+        lines[1].chop(1);                                         // LF only
+        lines[2][digits.start - 1] = 'X';                         // letter in a digit field
+        lines[3].replace(date.start - 1, 8, "31022011");          // no such day
+        lines[4][text.start - 1] = char(0x81);                    // undefined in code page 1252
+        QFile target(faulty + "/" + file);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(lines.join('\n') + '\n');
+        target.close();
+        QFile::copy(clean + "/Orgao.txt", faulty + "/ORGAO.TXT");   // named unlike the sequence
+
+        const Run found = sigfisRun({"verify", faulty});
+        QCOMPARE(found.exitCode, 3);
+        const QStringList expected{
+            QStringLiteral(u"Empenho.txt:1: ") ,
+            QStringLiteral(u"caracteres; o leiaute pede %1").arg(layout.recordLength),
+            QStringLiteral(u"Empenho.txt:2: linha termina só com LF"),
+            QStringLiteral(u"Empenho.txt:3:%1: campo %2").arg(digits.start).arg(digits.number),
+            QStringLiteral(u"Empenho.txt:4:%1: campo %2").arg(date.start).arg(date.number),
+            QStringLiteral(u"\"31022011\": data inválida"),
+            QStringLiteral(u"Empenho.txt:5:%1: byte 0x81").arg(text.start),
+            QStringLiteral(u"ORGAO.TXT: o nome deve ser Orgao.txt"),
+        };
+        for (const QString& e : expected)
+            QVERIFY2(found.out.contains(e), qPrintable(e + "\n---\n" + found.out));
+    }
+
+    // The listing's start columns follow from the widths and end at the record length.
+    void layoutListingAddsUp()
+    {
+        const QList<sigfis::LayoutListing> listings = sigfis::layoutListings();
+        QVERIFY(!listings.isEmpty());
+        for (const sigfis::LayoutListing& l : listings) {
+            int next = 1;
+            for (const sigfis::LayoutListingField& f : l.fields) {
+                QCOMPARE(f.start, next);
+                next += f.width;
+            }
+            QVERIFY2(next - 1 == l.recordLength, qPrintable(l.file));
+        }
+        const Run markdown = sigfisRun({"layout", "orgao.txt", "--format", "markdown"});
+        QCOMPARE(markdown.exitCode, 0);
+        QVERIFY2(markdown.out.startsWith(QStringLiteral(u"## Orgao.txt")), qPrintable(markdown.out));
+        QVERIFY(markdown.out.contains("| 1 | 1 | 4 | num | calculado |"));
+        QCOMPARE(sigfisRun({"layout", "Nada.txt"}).exitCode, 2);
+    }
+
+    // Folders with accented names: the workspace itself, and its settings file in code page
+    // 1252 (as written) and in UTF-8.
+    void accentedFolders()
+    {
+        const QString accented = dir_.filePath(QStringLiteral(u"São João ç"));
+        const Run demo = sigfisRun({"demo", "--dir", accented});
+        QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+        const QString ini = accented + "/vesk.ini";
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+        QVERIFY(written.contains("S\xE3o Jo\xE3o \xE7"));   // code page 1252
+
+        for (const char* form : {"cp1252", "utf8"}) {
+            if (qstrcmp(form, "utf8") == 0) {
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QString::fromLatin1(written).toUtf8());
+                file.close();
+            }
+            const QString out = accented + "/out-" + form;
+            QDir().mkpath(out);
+            const Run run = sigfisRun({"export", "--settings", ini, "--month", "03", "--entity",
+                                       "1", "--out", out, "--files", "Orgao.txt"});
+            QVERIFY2(run.exitCode == 0, qPrintable(form + (": " + run.err)));
+            QVERIFY(QFile::exists(out + "/Orgao.txt"));
+        }
+    }
+
+    // SIGINT and SIGTERM at random moments of a run: each run ends soon, as interrupted (1),
+    // finished (0 or 3) or before the run began (128 + the signal); no file grows past its
+    // size in a complete run and every file holds whole records.
+    void stopSignalsEndTheRunCleanly()
+    {
+        const QString full = dir_.filePath("signals-full");
+        QDir().mkpath(full);
+        QElapsedTimer clock;
+        clock.start();
+        const Run complete = sigfisRun(exportArgs(full));
+        const qint64 duration = clock.elapsed();
+        QCOMPARE(complete.exitCode, 3);
+        QHash<QString, qint64> fullSize;
+        QHash<QString, qint64> lineSize;
+        for (const QFileInfo& f : QDir(full).entryInfoList({"*.txt"}, QDir::Files)) {
+            fullSize.insert(f.fileName(), f.size());
+            QFile file(f.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            lineSize.insert(f.fileName(), file.readLine().size());
+        }
+
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        int interrupted = 0;
+        for (int i = 0; i < 8; ++i) {
+            const QString out = dir_.filePath(QStringLiteral("signals-%1").arg(i));
+            QDir().mkpath(out);
+            QProcess process;
+            process.start(kSigfis, exportArgs(out));
+            QVERIFY(process.waitForStarted());
+            QThread::msleep(random.bounded(qint64(200), std::max<qint64>(duration, 300)));
+            const int signal = i % 2 == 0 ? SIGTERM : SIGINT;
+            ::kill(pid_t(process.processId()), signal);
+            if (i % 4 == 3) {   // a second signal ends it at once
+                QThread::msleep(5);
+                ::kill(pid_t(process.processId()), signal);
+            }
+            const bool ended = process.waitForFinished(30000);
+            if (!ended)
+                process.kill();
+            QVERIFY2(ended, qPrintable(QStringLiteral("run %1 (seed %2) did not end").arg(i).arg(seed)));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            const int code = process.exitCode();
+            QVERIFY2(code == 0 || code == 1 || code == 3 || code == 128 + signal,
+                     qPrintable(QStringLiteral("run %1: status %2").arg(i).arg(code)));
+            if (code == 1) {
+                ++interrupted;
+                const QString err = QString::fromUtf8(process.readAllStandardError());
+                QVERIFY2(err.contains(QStringLiteral(u"Geração interrompida a pedido.")) ||
+                             i % 4 == 3,
+                         qPrintable(err));
+            }
+            for (const QFileInfo& f : QDir(out).entryInfoList({"*.txt"}, QDir::Files)) {
+                QVERIFY2(f.size() <= fullSize.value(f.fileName()),
+                         qPrintable(QStringLiteral("%1 in run %2: %3 bytes").arg(f.fileName()).arg(i).arg(f.size())));
+                QCOMPARE(f.size() % lineSize.value(f.fileName(), 1), 0);
+            }
+        }
+        qInfo("%d of 8 runs interrupted (seed %u)", interrupted, seed);
     }
 
     void missingDatabaseEndsWithStatusOne()

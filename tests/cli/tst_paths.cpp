@@ -109,7 +109,10 @@ private Q_SLOTS:
         const Run r = run(kSigfis, arguments);
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QByteArray());
-        QVERIFY(r.err.contains("Usage: "));
+        QVERIFY(r.err.contains("Uso: "));
+        // In Portuguese, Qt's own parser messages included.
+        QVERIFY2(!r.err.contains("Usage") && !r.err.contains("Unknown") && !r.err.contains("Missing"),
+                 r.err.constData());
     }
 
     void help_data()
@@ -118,7 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("mentions");
         QTest::newRow("program") << QStringList{QStringLiteral("--help")} << QByteArray("paths");
         QTest::newRow("paths") << QStringList{QStringLiteral("paths"), QStringLiteral("--help")}
-                               << QByteArray("--settings <FILE>");
+                               << QByteArray("--settings <ARQUIVO>");
     }
     void help()
     {

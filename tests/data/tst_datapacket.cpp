@@ -213,6 +213,14 @@ private Q_SLOTS:
         QCOMPARE(loaded.text(0, u"BALCO"), QString());
         QCOMPARE(loaded.text(1, u"BALCO"), QStringLiteral("2"));
         QCOMPARE(loaded.text(3, u"BALCO"), QStringLiteral(" 3 "));
+
+        // A value that starts with U+FEFF keeps it: it is text, not a byte-order mark.
+        Table marks({{QStringLiteral("T"), FieldType::Text, 10, {}},
+                     {QStringLiteral("M"), FieldType::Memo, 0, {}}});
+        marks.append({QStringLiteral(u"\uFEFFabc"), QStringLiteral(u"\uFEFF")});
+        marks.saveBinary(path);
+        loaded.load(path);
+        compareTables(loaded, marks);
     }
 
     void refusesBadInput_data()

@@ -3,6 +3,7 @@
 
 #include "ExportFixture.h"
 #include "app/AppError.h"
+#include "app/Interruption.h"
 #include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
@@ -10,6 +11,7 @@
 #include "export/layouts/Layouts.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QThread>
 #include <QtTest>
@@ -392,7 +394,11 @@ private Q_SLOTS:
         QVERIFY(preloadAttachment != attachmentOf(fx.db().connection()));
         if (fails) {
             QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
-            QCOMPARE(outcome.finalMessage.text, QStringLiteral("preload failed"));
+            // The message names the file that stopped and warns of a month half written.
+            QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral("preload failed\r\r")));
+            QVERIFY(outcome.finalMessage.text.contains(
+                QStringLiteral(u"A geração parou no arquivo Bilhete.txt, que ficou incompleto.")));
+            QVERIFY(outcome.finalMessage.text.contains(QStringLiteral(u"contém um mês incompleto")));
             QCOMPARE(observer.started.last().file, QStringLiteral("Bilhete.txt"));
             QVERIFY(!observer.finishedRow(QStringLiteral("Bilhete.txt")));
             return;
@@ -447,6 +453,141 @@ private Q_SLOTS:
         QVERIFY(revenueErrors() > 0);
     }
 
+    // A court table that cannot be read stops the run before any file is touched, as a
+    // missing one does.
+    void damagedCourtTableRefusesTheRun()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly(kAvailable);
+        fx.writeReferenceTables();
+        QFile table(reference::filePath(fx.refbasFolder(), reference::ESP_DESPESA));
+        QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write("<?xml version=\"1.0\"?><DATAPACKET><METADATA>");
+        table.close();
+        test::RecordingObserver observer;
+        ExportRun run(fx.db().connection(), observer);
+        const RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                                   fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Refused));
+        QVERIFY2(outcome.finalMessage.text.contains(QStringLiteral("ESP_DESPESA_RJ.XML")),
+                 qPrintable(outcome.finalMessage.text));
+        QVERIFY(observer.started.isEmpty());
+        QVERIFY(QDir(fx.outputFolder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The log replaces only nothing, an empty file or a former log; anything else refuses the
+    // run before a byte is written, and stays as it was.
+    void errorLogPathsThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("database") << "database" << u"não é um log de erros"_qs;
+        QTest::newRow("text file") << "text" << u"não é um log de erros"_qs;
+        QTest::newRow("output file") << "output" << u"é um dos arquivos desta geração"_qs;
+        QTest::newRow("folder") << "folder" << u"é uma pasta"_qs;
+        QTest::newRow("device") << "device" << u"não é um arquivo comum"_qs;
+        QTest::newRow("no such folder") << "nofolder" << u"a pasta não existe"_qs;
+    }
+    void errorLogPathsThatAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.writeReferenceTables();
+        QTemporaryDir other;
+        QString path;
+        if (kind == u"database") {
+            path = fx.db().path();
+        } else if (kind == u"text") {
+            path = other.filePath(QStringLiteral("notes.txt"));
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("notes kept by the user\n");
+        } else if (kind == u"output") {
+            path = fx.outputFolder() + QStringLiteral("orgao.TXT");
+        } else if (kind == u"folder") {
+            path = other.path();
+        } else if (kind == u"device") {
+            path = QStringLiteral("/dev/null");
+        } else {
+            path = other.filePath(QStringLiteral("missing/LOG.XML"));
+        }
+        const QFileInfo before(path);
+        const QByteArray content = before.isFile() ? [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }() : QByteArray();
+
+        test::RecordingObserver observer;
+        ExportRun run(fx.db().connection(), observer);
+        const RunOutcome outcome =
+            run.run(fx.parameters, RunSettings{QStringLiteral("2011"), fx.refbasFolder(), path});
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Refused));
+        QVERIFY2(outcome.finalMessage.text.contains(reason), qPrintable(outcome.finalMessage.text));
+        QVERIFY(observer.started.isEmpty());
+        QVERIFY(QDir(fx.outputFolder()).entryList(QDir::Files).isEmpty());
+        const QFileInfo after(path);
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.exists(), before.exists());
+        if (before.isFile()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+        // The database is still one.
+        if (kind == u"database")
+            QCOMPARE(attachmentOf(fx.db().connection()) > 0, true);
+    }
+
+    // A former log is replaced.
+    void errorLogReplacesAFormerLog()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly({QStringLiteral("Orgao.txt")});
+        QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));
+        QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));   // over the log
+    }
+
+    // A request to stop (what SIGINT and SIGTERM do) ends the run in the middle of a file: the
+    // run fails with a message naming that file, which keeps only whole records, and no later
+    // file is started.
+    void requestToStopEndsTheRunMidFile()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly(kAvailable);
+        fx.writeReferenceTables();
+        std::vector<Layout> layouts = allLayouts();
+        Layout& orgao = layoutNamed(layouts, "GERA_ORGAO");
+        orgao.afterRow = [](const RowContext&) { interruption::request(); };
+        test::RecordingObserver observer;
+        ExportRun run(fx.db().connection(), observer, layouts);
+        const RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                                   fx.outputFolder() + QStringLiteral("LOG.XML")};
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+        interruption::clear();
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
+        QVERIFY(outcome.interrupted);
+        QCOMPARE(observer.started.last().file, QStringLiteral("Orgao.txt"));
+        QVERIFY(!observer.finishedRow(QStringLiteral("Orgao.txt")));
+        QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral(u"Geração interrompida a pedido.")));
+        QVERIFY2(outcome.finalMessage.text.contains(QStringLiteral(u"parou no arquivo Orgao.txt")),
+                 qPrintable(outcome.finalMessage.text));
+        QVERIFY(observer.messages.isEmpty());
+        bool whole = false;
+        const QStringList lines = fx.lines(QStringLiteral("Orgao.txt"), &whole);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(whole);
+        QCOMPARE(lines.first().size(), 89);
+        // The log of the run so far is kept.
+        QVERIFY(QFile::exists(settings.errorLogPath));
+    }
+
     void sizeText_data()
     {
         QTest::addColumn<qint64>("bytes");
@@ -486,8 +627,9 @@ private Q_SLOTS:
         QCOMPARE(saved.text(2, u"SOLUCAO").size(), 300);
         QCOMPARE(saved.text(0, u"STATUS"), QStringLiteral("E"));
 
-        log.reset(path);
+        log.clear();
         QVERIFY(log.isEmpty());
+        log.save(path);
         saved.load(path);
         QCOMPARE(saved.rowCount(), 0);
     }

@@ -1,11 +1,10 @@
+#include "FileSizeLimit.h"
 #include "app/AppError.h"
 #include "export/RecordFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace sigfis;
 
@@ -26,32 +25,6 @@ QString recordNumber(int i)
     return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) + QString(43, QLatin1Char('x')) +
            QChar(0xE7);
 }
-
-// Limits the size of the files this process may write, as a full disk would: a write past the
-// limit stops at it and the next one fails with "File too large".
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 } // namespace
 
@@ -145,6 +118,25 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, file.append(QStringLiteral("x")));
     }
 
+    // A file that cannot be deleted (here a folder of that name): the message gives the real
+    // reason, not the "Unknown error" of a fresh file object.
+    void deleteFailureGivesTheReason()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Orgao.txt"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        RecordFile file(path);
+        try {
+            file.create();
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral(u"Não foi possível apagar o arquivo")),
+                     qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("Unknown error")), qPrintable(e.message()));
+            QVERIFY2(!e.message().endsWith(QStringLiteral(": ")), qPrintable(e.message()));
+        }
+    }
+
     void failedWriteKeepsWholeRecords_data()
     {
         QTest::addColumn<int>("chunkSize");
@@ -161,8 +153,8 @@ private Q_SLOTS:
         QString error;
         RecordFile file(path, chunkSize);
         {
-            FileSizeLimit fileSizeLimit(limit);
-            QVERIFY(fileSizeLimit.ok());
+            test::FileSizeLimit fileSizeLimit(limit);
+            QVERIFY(fileSizeLimit.isActive());
             try {
                 file.create();
                 for (int i = 0; i < 1000; ++i)

@@ -5,16 +5,40 @@
 #include <ibase.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
 
 using namespace Firebird;
 
 namespace sigfis {
 namespace detail {
 
+namespace {
+
+// Every open attachment of the process, so that a request to stop can interrupt what runs on
+// each. An attachment leaves the list before it detaches, under the same lock as a cancel.
+std::mutex attachmentsMutex;
+std::set<AttachmentData*> openAttachments;
+
+void listAttachment(AttachmentData* d)
+{
+    std::lock_guard lock(attachmentsMutex);
+    openAttachments.insert(d);
+}
+
+void unlistAttachment(AttachmentData* d)
+{
+    std::lock_guard lock(attachmentsMutex);
+    openAttachments.erase(d);
+}
+
+} // namespace
+
 AttachmentData::~AttachmentData()
 {
     if (!attachment)
         return;
+    unlistAttachment(this);
     attachment->detach(&status);
     if (status.failed()) {
         // A detach refused (open transactions) must not leak the handle; a dead server has
@@ -28,6 +52,7 @@ void AttachmentData::detach()
 {
     if (!attachment)
         return;
+    unlistAttachment(this);
     attachment->detach(&status);
     status.check();
     attachment = nullptr; // detach released it
@@ -117,8 +142,8 @@ QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
 {
     IXpbBuilder* dpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
     status.check();
-    // Names and paths are plain ASCII in practice; the connection character set decides how
-    // the server reads them otherwise.
+    // User and role names are plain ASCII in practice; the connection character set decides
+    // how the server reads them otherwise.
     const charsets::CodePage page = charsets::codePageOfName(options.characterSet);
     auto put = [&](unsigned char tag, const QString& value) {
         const QByteArray bytes = charsets::encode(value, page);
@@ -131,6 +156,9 @@ QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
     if (!options.role.isEmpty())
         put(isc_dpb_sql_role_name, options.role);
     dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+    // The database's path is a file-system name (UTF-8 here), whatever the data's character
+    // set: said so, the client passes it on as it is.
+    dpb->insertTag(&status, isc_dpb_utf8_filename);
     if (create) {
         if (!create->defaultCharacterSet.isEmpty())
             put(isc_dpb_set_db_charset, create->defaultCharacterSet);
@@ -155,7 +183,7 @@ std::shared_ptr<detail::AttachmentData> open(const ConnectionOptions& options,
     d->options = options;
     d->sqlPage = charsets::codePageOfName(options.characterSet);
     const QByteArray dpb = buildDpb(d->status, options, create);
-    const QByteArray path = charsets::encode(options.database, d->sqlPage);
+    const QByteArray path = options.database.toUtf8();
     const auto* dpbBytes = reinterpret_cast<const unsigned char*>(dpb.constData());
     if (create)
         d->attachment = fb::provider()->createDatabase(&d->status, path.constData(),
@@ -167,6 +195,7 @@ std::shared_ptr<detail::AttachmentData> open(const ConnectionOptions& options,
         d->attachment = nullptr;
         d->status.raise();
     }
+    detail::listAttachment(d.get());
     return d;
 }
 
@@ -206,6 +235,15 @@ void Connection::cancelOperation() const
     fb::Status status;
     d_->attachment->cancelOperation(&status, fb_cancel_raise);
     // Nothing running is not a failure worth reporting.
+}
+
+void interruptAllStatements()
+{
+    std::lock_guard lock(detail::attachmentsMutex);
+    for (detail::AttachmentData* d : detail::openAttachments) {
+        fb::Status status;
+        d->attachment->cancelOperation(&status, fb_cancel_raise);
+    }
 }
 
 bool Connection::isOpen() const

@@ -77,4 +77,9 @@ private:
     std::shared_ptr<detail::AttachmentData> d_;
 };
 
+// Interrupts the statement running on every open attachment of the process (each then fails
+// with Firebird's "operation was cancelled"); attachments with nothing running are untouched.
+// Safe to call from any thread.
+void interruptAllStatements();
+
 } // namespace sigfis

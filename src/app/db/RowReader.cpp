@@ -66,15 +66,17 @@ void RowReader::run()
             std::vector<unsigned char>& row = block.rows[block.count];
             row.resize(rowSize_);
             const int result = resultSet_->fetchNext(&status_, row.data());
-            if (result == Firebird::IStatus::RESULT_OK) {
-                ++block.count;
-            } else {
-                if (status_.failed())
-                    error = std::make_exception_ptr(status_.error());
-                else
-                    ended = true;
+            // The status first: an interrupted client may answer "OK" with a failed status,
+            // and that is no row.
+            if (status_.failed()) {
+                error = std::make_exception_ptr(status_.error());
                 break;
             }
+            if (result != Firebird::IStatus::RESULT_OK) {
+                ended = true;
+                break;
+            }
+            ++block.count;
         }
         {
             std::lock_guard lock(mutex_);

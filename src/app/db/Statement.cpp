@@ -362,14 +362,15 @@ bool Cursor::next()
         return false;
     fb::Status& status = d_->st->att->status;
     const int result = d_->resultSet->fetchNext(&status, d_->buffer.data());
-    if (result == IStatus::RESULT_OK) {
-        d_->onRow = true;
-        return true;
-    }
+    // The status first: an interrupted client may answer "OK" with a failed status.
     if (status.failed()) {
         DbError e = status.error();
         d_->close();
         throw e;
+    }
+    if (result == IStatus::RESULT_OK) {
+        d_->onRow = true;
+        return true;
     }
     d_->close();
     return false;
@@ -475,7 +476,7 @@ QByteArray readBlob(detail::CursorData& d, const unsigned char* p)
     for (;;) {
         unsigned got = 0;
         const int r = blob->getSegment(&status, sizeof chunk, chunk, &got);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+        if (!status.failed() && (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)) {
             out.append(chunk, got);
             continue;
         }

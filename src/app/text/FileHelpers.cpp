@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 #ifndef SIGFIS_VERSION
 #define SIGFIS_VERSION "0.0.0.0"
@@ -14,6 +17,29 @@
 
 namespace sigfis
 {
+
+bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a failed write is seen here: a buffered one may fail only while
+    // commit() flushes, and commit() does not always report it.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    qint64 written = 0;
+    while (ok && written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        ok = n > 0;
+        written += std::max<qint64>(n, 0);
+    }
+    if (ok && file.flush() && file.commit())
+        return true;
+    if (error) {
+        *error = file.errorString();
+        if (error->isEmpty() || file.error() == QFileDevice::NoError)
+            *error = QStringLiteral(u"gravação incompleta");
+    }
+    file.cancelWriting();
+    return false;
+}
 
 qint64 CONTA_LINHAS(const QString& path)
 {

@@ -21,6 +21,11 @@ void APAGA_ARQUIVOS(const QString& mask);
 // Returns whether the process started.
 bool EXECUTA_PROGRAMA(const QString& command);
 
+// Replaces the file at `path` with `bytes` as a whole: written beside it and renamed over it
+// only when every byte reached the disk, so a failed write (disk full) leaves the previous file
+// as it was. Returns false with the reason in `error` on failure.
+bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+
 // The program's version as four numbers joined by "." (major, minor, release, build).
 QString VERSAO_PROGRAMA();
 

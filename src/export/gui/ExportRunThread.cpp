@@ -22,9 +22,13 @@ ExportRunThread::~ExportRunThread()
 
 void ExportRunThread::run()
 {
-    engine_ = std::make_unique<ExportRun>(connection_, static_cast<ExportObserver&>(*this));
     try {
+        // An attachment of the run's own: the window's connection stays free for the other
+        // windows while the run goes on, and nothing of it is touched from two threads.
+        runConnection_ = connection_.attachAnother();
+        engine_ = std::make_unique<ExportRun>(runConnection_, static_cast<ExportObserver&>(*this));
         outcome_ = engine_->run(parameters_, settings_);
+        runConnection_.close();
     } catch (const AppError& error) {
         outcome_ = RunOutcome{};
         outcome_.result = RunOutcome::Result::Failed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/Connection.h"
 #include "export/ExportRun.h"
 
 #include <QThread>
@@ -52,7 +53,8 @@ private:
     void processEvents() override;
     void message(const UserMessage& message) override { emit runMessage(message); }
 
-    Connection& connection_;
+    Connection& connection_;   // the window's: the run attaches again from it
+    Connection runConnection_; // the run's own, used only on the worker thread
     ExportParameters parameters_;
     RunSettings settings_;
     std::unique_ptr<ExportRun> engine_;

@@ -78,7 +78,7 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
 
     // The folder dialog.
     whenShown([] { return QApplication::activeModalWidget(); },
-              saveAndClose(out.filePath(QStringLiteral("08-folder-dialog.png"))));
+              saveAndClose(out.filePath(QStringLiteral("07-folder-dialog.png"))));
     form.escolherPasta();
 
     // The error report's preview with the tool tip of one of its buttons, then its print dialog.
@@ -94,10 +94,10 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
             }
         }
         QTimer::singleShot(400, preview, [out, preview] {
-            saveScreen(out.filePath(QStringLiteral("09-error-report-preview.png")));
+            saveScreen(out.filePath(QStringLiteral("08-error-report-preview.png")));
             QToolTip::hideText();
             whenShown(modalOf<QPrintDialog>(),
-                      saveAndClose(out.filePath(QStringLiteral("10-print-dialog.png"))));
+                      saveAndClose(out.filePath(QStringLiteral("08-print-dialog.png"))));
             const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
             for (QAction* action : preview->findChildren<QAction*>()) {
                 if (action->text() == print) {
@@ -115,7 +115,7 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
         auto* listing = static_cast<TfrmSequenciaImportacao*>(window);
         listing->memo->setFocus();
         QTimer::singleShot(200, listing, [out, listing] {
-            saveScreen(out.filePath(QStringLiteral("11-import-sequence.png")));
+            saveScreen(out.filePath(QStringLiteral("09-import-sequence.png")));
             whenShown(modalOf<QPrintPreviewDialog>(), [out](QWidget* preview) {
                 const QString next =
                     QCoreApplication::translate("QPrintPreviewDialog", "Next page");
@@ -126,7 +126,7 @@ void takeExportDialogScreenshots(TfrmGeraArquivoTXT& form, const QString& folder
                     }
                 }
                 QTimer::singleShot(300, preview, [out, preview] {
-                    saveScreen(out.filePath(QStringLiteral("12-import-sequence-page-2.png")));
+                    saveScreen(out.filePath(QStringLiteral("09-import-sequence-page-2.png")));
                     preview->close();
                 });
             });

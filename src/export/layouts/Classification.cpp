@@ -60,6 +60,7 @@ Layout espRec()
                             u" RECTAB B ON B.CODRE = A.CODRE WHERE   A.EXTRA='N'   AND A.EMPRESA = "
                          << run.entity();
     };
+    l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [state](const RunValues& run, WriterState&) {
         state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
@@ -106,6 +107,7 @@ Layout espDesp()
                             u" ON A.CATEC = B.CATEC WHERE   A.EMPRESA ="
                          << run.entity();
     };
+    l.courtTables = {reference::ESP_DESPESA};
     l.prepare = [state](const RunValues& run, WriterState&) {
         state->table = ReferenceCodes::ofRun(run, reference::ESP_DESPESA);
     };

@@ -47,6 +47,7 @@ Layout prevRec()
                          << u" AND B.EXTRA = 'N' " << u"GROUP BY B.EMPRESA, B.CODRE "
                          << u"  HAVING SUM(B.TOTOR) < 0";
     };
+    l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [table](const RunValues& run, WriterState&) {
         *table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
@@ -141,6 +142,7 @@ Layout recLanc()
                          << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
                          << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
     };
+    l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [state](const RunValues& run, WriterState&) {
         state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };

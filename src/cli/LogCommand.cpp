@@ -1,0 +1,51 @@
+#include "CommandLine.h"
+#include "Commands.h"
+
+#include "app/AppError.h"
+#include "export/ErrorLogFormats.h"
+
+#include <cstdio>
+
+namespace sigfis::cli {
+
+int runLog(const QStringList& arguments)
+{
+    const QString command = QStringLiteral("log");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        u"Converte um log de erros (LOG_ERROS.XML, ou um já convertido) para CSV (separado por "
+        u"ponto e vírgula, UTF-8 com BOM, para planilhas) ou JSON, na saída padrão ou em "
+        u"--out."));
+    parser.addPositionalArgument(QStringLiteral("ARQUIVO"), QStringLiteral("O log de erros."));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv, json ou xml."),
+                                    QStringLiteral("FORMATO"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral(u"Onde gravar (padrão: a saída padrão)."),
+                                 QStringLiteral("ARQUIVO"));
+    parser.addOptions({format, out});
+    if (const int status = parseArguments(parser, command, arguments); status >= 0)
+        return status;
+    if (parser.positionalArguments().size() != 1)
+        return usageError(parser, command, QStringLiteral(u"informe um arquivo de log"));
+    const auto chosen = logFormatNamed(parser.value(format));
+    if (!chosen)
+        return usageError(parser, command, QStringLiteral(u"--format deve ser csv, json ou xml"));
+    try {
+        const QList<ErrorEntry> entries = readErrorLog(parser.positionalArguments().first());
+        if (parser.isSet(out)) {
+            saveErrorLog(entries, parser.value(out), *chosen);
+            return Success;
+        }
+        if (*chosen == LogFormat::Xml)
+            return usageError(parser, command, QStringLiteral(u"o formato xml pede --out"));
+        const QByteArray bytes =
+            *chosen == LogFormat::Csv ? errorLogCsv(entries) : errorLogJson(entries);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return Success;
+    } catch (const AppError& error) {
+        printErr(error.message() + u'\n');
+        return Failure;
+    }
+}
+
+} // namespace sigfis::cli
