@@ -1,5 +1,8 @@
 #include "app/gui/ListColours.h"
 
+#include "app/GridRules.h"
+#include "app/gui/GridView.h"
+
 #include <QPainter>
 
 namespace sigfis::gui {
@@ -11,12 +14,10 @@ void ListColoursDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QStyle::State chosenStates = focusedCellToo_
                                            ? (QStyle::State_Selected | QStyle::State_HasFocus)
                                            : QStyle::State_Selected;
-    const bool chosen = o.state & chosenStates;
-    o.backgroundBrush =
-        chosen ? ListColours::chosen()
-               : ((index.row() + 1) % 2 ? ListColours::oddRow() : ListColours::evenRow());
+    const CellLook look = listCellLook(ListStyle::List, index.row(), o.state & chosenStates);
+    o.backgroundBrush = suiteColour(look.background);
     o.state &= ~QStyle::State_Selected;
-    o.palette.setColor(QPalette::Text, Qt::black);
+    o.palette.setColor(QPalette::Text, suiteColour(look.text));
     painter->fillRect(o.rect, o.backgroundBrush);
     QStyledItemDelegate::paint(painter, o, index);
 }
