@@ -1,8 +1,9 @@
 #include "app/TFrmFundo.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <array>
 #include <exception>
 
@@ -25,6 +26,18 @@ QRect workArea()
     return available.isValid() && !available.isEmpty() ? available : screen->geometry();
 }
 
+// The window the backdrop dims: the dialog on screen when one is (a nested level), else the
+// window the form belongs to, else the active one. Owned by it, the backdrop is kept above it by
+// the window manager; without an owner a window manager may stack it below the main window.
+QWidget* ownerFor(QDialog* form)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (form && form->parentWidget())
+        return form->parentWidget()->window();
+    return QApplication::activeWindow();
+}
+
 } // namespace
 
 const QColor& TFrmFundo::colour()
@@ -38,7 +51,7 @@ TFrmFundo* TFrmFundo::atLevel(int level)
     return level >= 1 && level <= kLevels ? levels()[std::size_t(level - 1)] : nullptr;
 }
 
-TFrmFundo::TFrmFundo(int level, QDialog* form) : level_(level), form_(form)
+TFrmFundo::TFrmFundo(int level, QDialog* form) : QDialog(ownerFor(form)), level_(level), form_(form)
 {
     setObjectName(level == 1 ? QStringLiteral("TFrmFundo")
                              : QStringLiteral("TFrmFundo%1").arg(level));
@@ -73,6 +86,10 @@ void TFrmFundo::showForm()
     int result = QDialog::Rejected;
     try {
         if (form_) {
+            // The form belongs to the backdrop while it is shown, so that it stays above it.
+            form_->winId();
+            if (QWindow* window = form_->windowHandle())
+                window->setTransientParent(windowHandle());
             form_->raise();
             result = form_->exec();
             if (form_)

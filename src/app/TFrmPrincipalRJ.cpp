@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -31,17 +32,45 @@ namespace sigfis::gui {
 
 QString focusColourStyleSheet()
 {
+    // Only for boxes the user types in: a read-only text (the statements of a run, the import
+    // sequence) keeps its colour when it has the focus.
     return QStringLiteral(
         "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, "
         "QDateEdit:focus, QComboBox:editable:focus { background-color: rgb(192, 220, 192); } "
-        "QLineEdit[tag=\"99\"]:focus, QPlainTextEdit[tag=\"99\"]:focus "
-        "{ background-color: palette(base); }");
+        "QLineEdit[tag=\"99\"]:focus, QPlainTextEdit[tag=\"99\"]:focus, "
+        "QLineEdit[readOnly=\"true\"]:focus, QPlainTextEdit[readOnly=\"true\"]:focus, "
+        "QTextEdit[readOnly=\"true\"]:focus { background-color: palette(base); }");
+}
+
+QIcon programIcon()
+{
+    // The court's blue with the system's initial, drawn at the sizes title bars ask for.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x1f, 0x3b, 0x5a));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(size * 3 / 4);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("S"));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 TFrmPrincipalRJ::TFrmPrincipalRJ(Tdm& dm, const UserRegistry& registry, QWidget* parent)
     : QMainWindow(parent), dm_(dm), registry_(registry)
 {
     setObjectName(QStringLiteral("FrmPrincipalRJ"));
+    setWindowIcon(programIcon());
     buildMenu();
 
     auto* central = new QWidget(this);
@@ -262,6 +291,7 @@ void TFrmPrincipalRJ::showChild(QWidget* form)
         active->close();
     QMdiSubWindow* sub = mdi_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
     sub->showMaximized();
     setUpdatesEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "mapping/MappingContext.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <functional>
 #include <optional>
@@ -68,7 +69,11 @@ private:
     MainWindowSetup setup_;
 };
 
-// The edit box with the focus is painted light green in every window; tag 99 opts out.
+// The edit box with the focus is painted light green in every window; tag 99 and read-only boxes
+// opt out.
 QString focusColourStyleSheet();
+
+// The program's icon, for its windows' title bars (the main window and its child frames).
+QIcon programIcon();
 
 } // namespace sigfis::gui

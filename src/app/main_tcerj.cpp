@@ -2,9 +2,11 @@
 #include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
+#include "app/gui/Portuguese.h"
 #include "app/gui/StopRequests.h"
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
+#include "export/gui/ExportScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
 
 #include <QApplication>
@@ -60,6 +62,8 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
         form->alternarSql();
         QApplication::processEvents();
         save(&window, QStringLiteral("05-sql.png"));
+        form->alternarSql();
+        gui::takeExportDialogScreenshots(*form, folder);
         // A dialog over its dimmed backdrop, as the whole screen shows it.
         QTimer::singleShot(600, &window, [&window, folder] {
             if (QScreen* screen = window.screen())
@@ -71,6 +75,7 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
         window.caminhoEditor();
         QApplication::quit();
     });
+    gui::watchRunForScreenshot(*form, window, folder);
     form->gerarArquivos();
     if (!form->isRunning())
         QApplication::exit(2);
@@ -83,6 +88,7 @@ int main(int argc, char** argv)
     // Before any thread starts: SIGINT and SIGTERM interrupt a running export, then quit.
     gui::quitOnStopSignals();
     QApplication app(argc, argv);
+    gui::installPortuguese(app);
     QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
 
     QCommandLineParser parser;

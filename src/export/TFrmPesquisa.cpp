@@ -1,41 +1,16 @@
 #include "export/TFrmPesquisa.h"
 
+#include "app/gui/ListColours.h"
 #include "app/gui/UserDialogs.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace sigfis::gui {
-namespace {
-
-// The suite's colours are written blue-green-red: 15134703, 15726583 and 10280695.
-const QColor kOddRow(0xEF, 0xEF, 0xE6);
-const QColor kEvenRow(0xF7, 0xF7, 0xEF);
-const QColor kChosen(0xF7, 0xDE, 0x9C);
-
-class RowColours : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem o(option);
-        const bool chosen = o.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        o.backgroundBrush = chosen ? kChosen : ((index.row() + 1) % 2 ? kOddRow : kEvenRow);
-        o.state &= ~QStyle::State_Selected;
-        o.palette.setColor(QPalette::Text, Qt::black);
-        painter->fillRect(o.rect, o.backgroundBrush);
-        QStyledItemDelegate::paint(painter, o, index);
-    }
-};
-
-} // namespace
 
 TFrmPesquisa::TFrmPesquisa(const QString& title, const QString& heading,
                            const QStringList& columns, QWidget* parent)
@@ -54,7 +29,7 @@ TFrmPesquisa::TFrmPesquisa(const QString& title, const QString& heading,
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setItemDelegate(new RowColours(grid_));
+    grid_->setItemDelegate(new ListColoursDelegate(grid_, true));
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_);

@@ -2,8 +2,10 @@
 
 #include "app/AppError.h"
 #include "app/Tfrmaguarde.h"
+#include "app/gui/ListColours.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
+#include "data/ReferenceTables.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
 #include "export/SuiteRecords.h"
@@ -11,15 +13,17 @@
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
 #include "export/gui/ExportRunThread.h"
+#include "export/gui/FileProgressBar.h"
+#include "export/gui/RunHold.h"
 #include "reports/ExportReports.h"
 #include "reports/engine/ReportEngine.h"
 #include "tools/EditorPath.h"
 
 #include <QCalendarWidget>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -40,6 +45,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -82,6 +88,20 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 };
+
+// A small downward triangle, the date box's button.
+QIcon dropDownArrow()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    painter.drawPolygon(QPolygonF({QPointF(3.5, 6), QPointF(12.5, 6), QPointF(8, 11)}));
+    painter.end();
+    return QIcon(pixmap);
+}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -127,6 +147,11 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
     paginas->addTab(buildLogPage(), QStringLiteral("Log de Erros"));
     paginas->addTab(buildChoicePage(), QStringLiteral("Escolha os TXTs"));
     paginas->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == LogPage)
+            QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::sizeErrorRows,
+                                      Qt::QueuedConnection);
+    });
     layout->addWidget(paginas, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -170,6 +195,8 @@ TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
         // the window any more.
         thread_->disconnect(this);
         thread_->requestCancel();
+        if (hold_)
+            hold_->release();
         while (!thread_->wait(10))
             QCoreApplication::processEvents();
     }
@@ -191,23 +218,28 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     grid->addWidget(edCpf, row, 1);
     edDataMandato = new QLineEdit(page);
     edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    auto* calendarButton = new QToolButton(page);
-    calendarButton->setText(QStringLiteral("..."));
-    calendarButton->setPopupMode(QToolButton::InstantPopup);
-    auto* calendarMenu = new QMenu(calendarButton);
+    // The date box's own drop-down arrow opens the calendar under it, as a date box does.
+    QAction* calendarButton =
+        edDataMandato->addAction(dropDownArrow(), QLineEdit::TrailingPosition);
+    calendarButton->setObjectName(QStringLiteral("calendarButton"));
+    calendarButton->setToolTip(QStringLiteral(u"Calendário"));
+    auto* calendarMenu = new QMenu(edDataMandato);
     auto* calendarAction = new QWidgetAction(calendarMenu);
     auto* calendar = new QCalendarWidget(calendarMenu);
     calendarAction->setDefaultWidget(calendar);
     calendarMenu->addAction(calendarAction);
-    calendarButton->setMenu(calendarMenu);
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendarMenu](const QDate& date) {
         edDataMandato->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
         calendarMenu->close();
     });
+    connect(calendarButton, &QAction::triggered, this, [this, calendar, calendarMenu] {
+        const QDate typed = QDate::fromString(edDataMandato->text(), QStringLiteral("dd/MM/yyyy"));
+        calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+        calendarMenu->exec(edDataMandato->mapToGlobal(edDataMandato->rect().bottomLeft()));
+    });
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(caption(QStringLiteral("Dt Ini. Mandato:"), page));
     dateRow->addWidget(edDataMandato);
-    dateRow->addWidget(calendarButton);
     grid->addLayout(dateRow, row++, 2, 1, 2);
 
     cbTipoAto = new QComboBox(page);
@@ -221,6 +253,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     auto* folderLayout = new QHBoxLayout(folderGroup);
     edCaminho = new QLineEdit(folderGroup);
     auto* folderButton = new QToolButton(folderGroup);
+    folderButton->setObjectName(QStringLiteral("folderButton"));
     folderButton->setText(QStringLiteral("..."));
     folderLayout->addWidget(edCaminho);
     folderLayout->addWidget(folderButton);
@@ -287,8 +320,19 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
                                 QStringLiteral("Registros"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
     lstStatus->setItemDelegate(new ErrorRowDelegate(lstStatus));
-    lstStatus->header()->resizeSection(ColFile, 130);
-    lstStatus->header()->resizeSection(ColTitle, 330);
+    // Wide enough for the longest file name and title ("68. RESTOS A PAGAR - ...").
+    int fileWidth = 0;
+    int titleWidth = 0;
+    const QFontMetrics metrics(lstStatus->font());
+    for (const WriterEntry& writer : exportWriters()) {
+        fileWidth =
+            std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
+        titleWidth =
+            std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
+    }
+    // Room for the state icon, the margins and a little air.
+    lstStatus->header()->resizeSection(ColFile, fileWidth + 48);
+    lstStatus->header()->resizeSection(ColTitle, titleWidth + 24);
     connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { abrirArquivo(item); });
     layout->addWidget(lstStatus, 1);
@@ -310,9 +354,8 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     legend->addStretch();
     layout->addLayout(legend);
 
-    pbArquivo = new QProgressBar(page);
+    pbArquivo = new FileProgressBar(page);
     pbGeral = new QProgressBar(page);
-    pbArquivo->setValue(0);
     pbGeral->setValue(0);
     layout->addWidget(pbArquivo);
     layout->addWidget(pbGeral);
@@ -336,8 +379,28 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
                                           QStringLiteral("ERRO"), QStringLiteral(u"SOLUÇÃO")});
     gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridErros->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridErros->setItemDelegate(new ListColoursDelegate(gridErros));
     gridErros->verticalHeader()->hide();
-    gridErros->horizontalHeader()->setStretchLastSection(true);
+    // The short columns take what their texts need; the error and its solution share the rest
+    // and wrap, each row as tall as its texts.
+    gridErros->setWordWrap(true);
+    gridErros->setTextElideMode(Qt::ElideRight);
+    QHeaderView* header = gridErros->horizontalHeader();
+    for (int c = 0; c < 4; ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
+    // Rows follow the width of the wrapped columns once a resize has settled: sizing thousands
+    // of rows on every step of a drag would make it stutter.
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(150);
+    connect(settle, &QTimer::timeout, this, [this] { gridErros->resizeRowsToContents(); });
+    connect(header, &QHeaderView::sectionResized, settle, [settle](int column) {
+        if (column >= 4)
+            settle->start();
+    });
     layout->addWidget(gridErros, 1);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     btImprimir->setEnabled(false);
@@ -619,6 +682,19 @@ void TfrmGeraArquivoTXT::gerarArquivos()
         return;
     }
 
+    // The period and the court's tables are checked before anything of the last run is cleared
+    // or the parameters saved (the run checks them again for the command line).
+    try {
+        periodOf(p.monthItem, Mexer_);
+    } catch (const AppError& error) {
+        showMessage(attentionMessage(UserMessage::Icon::Information, error.message()));
+        return;
+    }
+    if (const auto missing = reference::missingPublishedTable(context_.refbasFolder)) {
+        showMessage(*missing);
+        return;
+    }
+
     SALVA_PARAMETROS();
     PastaSaida_ = QDir::fromNativeSeparators(edCaminho->text());
     RunSettings settings;
@@ -626,7 +702,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     settings.refbasFolder = context_.refbasFolder;
     settings.errorLogPath = context_.errorLogPath;
 
-    pbArquivo->setValue(0);
+    pbArquivo->clearFile();
     pbGeral->setValue(0);
     lbTitulo->clear();
     btGerar->setEnabled(false);
@@ -638,13 +714,17 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     memoSql->clear();
 
     thread_ = new ExportRunThread(*context_.connection, p, settings, this);
+    // At every stop the run first waits for the window to handle what it was sent, then for
+    // "Cancelar"'s message when one is on screen (connected after the thread's own wait, so
+    // it runs after it, on the run's thread).
+    hold_ = std::make_shared<RunHold>();
+    connect(
+        thread_, &ExportRunThread::runSynchronise, thread_,
+        [hold = hold_] { hold->waitWhileHeld(); }, Qt::DirectConnection);
     connect(thread_, &ExportRunThread::runTitleChanged, lbTitulo, &QLabel::setText);
     connect(thread_, &ExportRunThread::runFileStarted, this, &TfrmGeraArquivoTXT::onFileStarted);
     connect(thread_, &ExportRunThread::runFileFinished, this, &TfrmGeraArquivoTXT::onFileFinished);
-    connect(thread_, &ExportRunThread::runFileProgress, this, [this](qint64 rows) {
-        pbArquivo->setMaximum(int(std::max<qint64>(rows, pbArquivo->maximum())));
-        pbArquivo->setValue(int(rows));
-    });
+    connect(thread_, &ExportRunThread::runFileProgress, pbArquivo, &FileProgressBar::rowsWritten);
     connect(thread_, &ExportRunThread::runOverallProgress, this, [this](int done, int total) {
         pbGeral->setMaximum(total);
         pbGeral->setValue(done);
@@ -659,6 +739,7 @@ void TfrmGeraArquivoTXT::gerarArquivos()
 
 void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
 {
+    pbArquivo->startFile();
     auto* item = new QTreeWidgetItem(lstStatus);
     item->setText(ColFile, row.file);
     item->setText(ColTitle, row.title);
@@ -669,8 +750,6 @@ void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
     item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
     lstStatus->scrollToItem(item);
     lstStatus->setCurrentItem(item);
-    pbArquivo->setMaximum(100);
-    pbArquivo->setValue(0);
 }
 
 void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
@@ -680,6 +759,7 @@ void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
         return;
     item->setIcon(ColFile, stateIcon(row.state));
     item->setData(ColFile, Qt::UserRole, int(row.state));
+    pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
     if (row.hasFinalValues) {
         item->setText(ColRecords, QString::number(row.records));
         item->setText(ColDate, row.date);
@@ -699,12 +779,38 @@ void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
         auto* cell = new QTableWidgetItem(values[c]);
         if (c < 2)
             cell->setTextAlignment(Qt::AlignCenter);
+        else
+            cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The whole text, the solution uncut, where a narrow column cannot show it all.
+        if (c >= 2)
+            cell->setToolTip(c == 5 ? entry.SOLUCAO : values[c]);
         gridErros->setItem(r, c, cell);
     }
 }
 
+void TfrmGeraArquivoTXT::sizeErrorRows()
+{
+    // Sized for the widths the page really has, so only once it is on screen.
+    if (gridErros->rowCount() == 0 || !gridErros->isVisible())
+        return;
+    // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
+    QHeaderView* header = gridErros->horizontalHeader();
+    const int widest = std::max(120, gridErros->viewport()->width() / 5);
+    for (int c = 0; c < 4; ++c) {
+        gridErros->resizeColumnToContents(c);
+        if (header->sectionSize(c) > widest)
+            header->resizeSection(c, widest);
+    }
+    gridErros->resizeRowsToContents();
+}
+
 void TfrmGeraArquivoTXT::onRunFinished()
 {
+    if (cancelMessageOpen_) {
+        // The run ended while "Cancelar"'s message was up: its own message follows that one.
+        finishPending_ = true;
+        return;
+    }
     ExportRunThread* thread = thread_;
     thread_ = nullptr;
     const RunOutcome outcome = thread->outcome();
@@ -716,6 +822,7 @@ void TfrmGeraArquivoTXT::onRunFinished()
         btGerar->setEnabled(true);
     } else if (outcome.result == RunOutcome::Result::Failed) {
         // The run stopped at a database or file error; "Cancelar" enables the button again.
+        pbArquivo->stopFile();
         showMessage(outcome.finalMessage);
     } else {
         showMessage(outcome.finalMessage);
@@ -729,27 +836,57 @@ void TfrmGeraArquivoTXT::onRunFinished()
             btImprimir->hide();
         }
         btGerar->setEnabled(true);
-        pbArquivo->setValue(pbArquivo->maximum());
+        // A file cancelled as it began is still written to its end.
+        if (pbArquivo->isBusy())
+            pbArquivo->finishFile(pbArquivo->rows());
         pbGeral->setValue(pbGeral->maximum());
     }
     thread->deleteLater();
+    hold_.reset();
     emit runEnded(outcome);
     if (closeWhenDone_)
-        close();
+        frame()->close();
+}
+
+QWidget* TfrmGeraArquivoTXT::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
 }
 
 void TfrmGeraArquivoTXT::cancelar()
 {
-    if (thread_)
-        thread_->requestCancel();
+    if (cancelMessageOpen_)
+        return;
     btCancelar->setEnabled(true);
     btGerar->setEnabled(true);
     btImprimir->setEnabled(true);
-    if (gridErros->rowCount() > 0) {
-        showMessage(attentionMessage(UserMessage::Icon::Warning,
-                              QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
-                                             u"Visualizar Erros para Conferir!")));
-        btImprimir->show();
+    if (gridErros->rowCount() == 0) {
+        if (thread_)
+            thread_->requestCancel();
+        return;
+    }
+    // The click's message comes first: the run waits at its next stop until the user has read
+    // it, and only then learns of the cancel; what it says next ("Operação Cancelada!!", the
+    // final message) follows.
+    const std::shared_ptr<RunHold> hold = hold_;
+    if (hold)
+        hold->hold();
+    cancelMessageOpen_ = true;
+    showMessage(
+        attentionMessage(UserMessage::Icon::Warning,
+                         QStringLiteral(u"Ocorreram Erros na Geração dos Arquivos, Clique em "
+                                        u"Visualizar Erros para Conferir!")));
+    cancelMessageOpen_ = false;
+    btImprimir->show();
+    if (thread_)
+        thread_->requestCancel();
+    if (hold)
+        hold->release();
+    if (finishPending_) {
+        finishPending_ = false;
+        onRunFinished();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,8 @@ class Connection;
 namespace sigfis::gui {
 
 class ExportRunThread;
+class FileProgressBar;
+class RunHold;
 
 // Where the export window finds the database and its files.
 struct ExportFormContext {
@@ -72,7 +75,7 @@ public:
     QTreeWidget* lstStatus;
     QTableWidget* gridErros;
     QPlainTextEdit* memoSql;
-    QProgressBar* pbArquivo;
+    FileProgressBar* pbArquivo;
     QProgressBar* pbGeral;
     QLabel* lbTitulo;
     QLabel* lbBanda;
@@ -119,6 +122,9 @@ private:
     void onFileFinished(const FileStatusRow& row);
     void onErrorLogged(const ErrorEntry& entry);
     void onRunFinished();
+    void sizeErrorRows();
+    // The frame that holds the window (the main window's child frame), or the window itself.
+    QWidget* frame();
     void abrirArquivo(QTreeWidgetItem* item);
 
     ExportFormContext context_;
@@ -126,7 +132,10 @@ private:
     QString PastaSaida_;
     ErrorLog log_;
     ExportRunThread* thread_ = nullptr;
+    std::shared_ptr<RunHold> hold_;
     bool closeWhenDone_ = false;
+    bool cancelMessageOpen_ = false; // "Cancelar"'s own message is on screen
+    bool finishPending_ = false;     // the run ended while it was
     bool inExitHandler_ = false;
 };
 

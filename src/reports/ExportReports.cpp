@@ -142,19 +142,26 @@ ReportDescription buildImportSequenceReport(const QStringList& listing)
     report.pageHeader.rows.append(ReportRow::space(2));
 
     const QString fixedPitch = QStringLiteral("Courier New,DejaVu Sans Mono");
-    // The listing flows over as many pages as it needs, one band per line.
+    // The listing flows over as many pages as it needs, one band per line, except that a file's
+    // line and the dashes under it are one band: a page never opens with a stray line of dashes.
     ReportGroup body;
     body.keepTogether = false;
-    for (const QString& line : listing) {
-        ReportText t;
-        t.text = line;
-        t.fontFamily = fixedPitch;
-        t.pointSize = 9;
-        t.grows = true;
-        ReportRow row = ReportRow::line({t});
-        row.paddingMm = 0;
+    const auto isDashes = [](const QString& line) {
+        return !line.isEmpty() && line.count(QLatin1Char('-')) == line.size();
+    };
+    for (qsizetype i = 0; i < listing.size();) {
+        const qsizetype end = i + 1 < listing.size() && isDashes(listing[i + 1]) ? i + 2 : i + 1;
         ReportBand band;
-        band.rows.append(row);
+        for (; i < end; ++i) {
+            ReportText t;
+            t.text = listing[i];
+            t.fontFamily = fixedPitch;
+            t.pointSize = 9;
+            t.grows = true;
+            ReportRow row = ReportRow::line({t});
+            row.paddingMm = 0;
+            band.rows.append(row);
+        }
         body.details.append(band);
     }
     report.groups.append(body);

@@ -1,13 +1,16 @@
 // The export window over a real suite database: the checks before a run, a run and its status
-// list, cancelling during the fifth file, the remembered parameters, the entity box.
+// list, cancelling during the fifth file and the order of the messages that follows, the file
+// bar, closing the window's frame during a run, a missing court table after a run, the
+// remembered parameters, the entity box.
 
 #include "ExportFixture.h"
 #include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
+#include "export/ImportSequence.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
-#include "export/ImportSequence.h"
+#include "export/gui/FileProgressBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -169,6 +176,12 @@ private slots:
     void runFillsStatusList();
     void cancelDuringFifthFile_data();
     void cancelDuringFifthFile();
+    void cancelMessagesOneAtATime();
+    void fileBar_data();
+    void fileBar();
+    void fileBarAfterARun();
+    void closingTheFrameDuringARun();
+    void missingReferenceTableKeepsTheLastRun();
     void parametersRememberedAfterReopening();
     void entityBox();
     void sqlPageToggles();
@@ -358,6 +371,214 @@ void TestExportForm::cancelDuringFifthFile()
     // The other 35 writers stopped at their first step.
     for (const char* later : {"Concilia.txt", "ContaCont.txt", "Orgao.txt", "UnidOrca.txt"})
         QVERIFY2(!h.fx.exists(QString::fromLatin1(later)), later);
+}
+
+void TestExportForm::cancelMessagesOneAtATime()
+{
+    Harness h;
+    // An account of the general chart without its court sequence: ContaCont.txt, the seventh
+    // file, logs an error.
+    h.fx.db().run({QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C, CODIGO_TCE, SEQ_TCE) "
+                                  "VALUES ('12100000', 'REALIZAVEL', 'D', NULL, NULL)")});
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+
+    // Each message is a modal box: it keeps its own event loop running until it is dismissed,
+    // as a user reading it would.
+    QStringList shown;
+    int open = 0;
+    int filesWhenClickShown = -1;
+    int filesWhenClickDismissed = -1;
+    const QString clickText = QStringLiteral(
+        u"Ocorreram Erros na Geração dos Arquivos, Clique em Visualizar Erros para Conferir!");
+    h.onMessage = [&](const UserMessage& m) {
+        shown << (open > 0 ? QStringLiteral("OVER ") : QString()) + m.text;
+        ++open;
+        if (m.text == clickText)
+            filesWhenClickShown = form.lstStatus->topLevelItemCount();
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+        if (m.text == clickText)
+            filesWhenClickDismissed = form.lstStatus->topLevelItemCount();
+        --open;
+    };
+    // "Cancelar" as the ninth file's status is written.
+    bool clicked = false;
+    connect(form.lstStatus->model(), &QAbstractItemModel::dataChanged, &form, [&] {
+        if (!clicked && form.lstStatus->topLevelItemCount() == 9 &&
+            form.lstStatus->topLevelItem(8)->data(0, Qt::UserRole).toInt() !=
+                int(FileState::Filling)) {
+            clicked = true;
+            QVERIFY(form.gridErros->rowCount() > 0);
+            form.btCancelar->click();
+        }
+    });
+
+    const RunOutcome outcome = runAndWait(form);
+    QVERIFY(clicked);
+    QVERIFY(outcome.cancelled);
+    // The click's own message first, then the run's, each alone on screen.
+    QCOMPARE(shown, (QStringList{clickText, QStringLiteral(u"Operação Cancelada!!"),
+                                 QStringLiteral("Arquivos Gerados Com Erro, Clique em "
+                                                "Visualizar Erros para Conferir!")}));
+    // The run went no further while the user read the click's message.
+    QCOMPARE(filesWhenClickShown, 9);
+    QCOMPARE(filesWhenClickDismissed, 9);
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 9);
+    QVERIFY(form.btImprimir->isVisible() || !form.isVisible());
+    QVERIFY(form.btImprimir->isEnabled());
+    QCOMPARE(form.paginas->currentIndex(), 1);
+
+    // "Imprimir": the error report's preview, open at the page's width.
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    answerNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        zoom = preview->findChild<QPrintPreviewWidget*>()->zoomMode();
+        preview->reject();
+    });
+    h.onMessage = {};
+    form.btImprimir->click();
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
+}
+
+void TestExportForm::fileBar_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("text");
+
+    // While a file is written its rows are not known: a busy bar with the count so far.
+    QTest::newRow("file begins") << "start" << true << false << "0 registros";
+    QTest::newRow("rows written") << "start 2048 15182" << true << false << "15.182 registros";
+    // A finished file: full, whatever its size.
+    QTest::newRow("finished, 7 rows") << "start finish:7" << false << true << "7 registros";
+    QTest::newRow("finished, 15182 rows")
+        << "start 14336 finish:15182" << false << true << "15.182 registros";
+    QTest::newRow("one row") << "start finish:1" << false << true << "1 registro";
+    QTest::newRow("no rows") << "start finish:0" << false << true << "0 registros";
+    // A run that failed in the middle of a file: no longer busy, not full, the count so far.
+    QTest::newRow("run failed") << "start 4096 stop" << false << false << "4.096 registros";
+    QTest::newRow("before a run") << "start 4096 clear" << false << false << "";
+}
+
+void TestExportForm::fileBar()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, busy);
+    QFETCH(bool, full);
+    QFETCH(QString, text);
+
+    FileProgressBar bar;
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("start"))
+            bar.startFile();
+        else if (step == QLatin1String("stop"))
+            bar.stopFile();
+        else if (step == QLatin1String("clear"))
+            bar.clearFile();
+        else if (step.startsWith(QLatin1String("finish:")))
+            bar.finishFile(step.mid(7).toLongLong());
+        else
+            bar.rowsWritten(step.toLongLong());
+    }
+    QCOMPARE(bar.isBusy(), busy);
+    QCOMPARE(bar.maximum() == 0 && bar.minimum() == 0, busy);
+    QCOMPARE(bar.maximum() > 0 && bar.value() == bar.maximum(), full);
+    QCOMPARE(bar.text(), text);
+    QVERIFY(!bar.text().contains(QLatin1Char('%')));
+}
+
+void TestExportForm::fileBarAfterARun()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    tickOnly(form, {QStringLiteral("ORGAO.TXT"), QStringLiteral("EMPENHO.TXT")});
+    QList<bool> busyAsFilesBegin;
+    connect(form.lstStatus->model(), &QAbstractItemModel::rowsInserted, &form,
+            [&] { busyAsFilesBegin << form.pbArquivo->isBusy(); });
+    runAndWait(form);
+    QCOMPARE(busyAsFilesBegin, (QList<bool>{true, true}));
+    // The last file, Orgao.txt, finished: a full bar with its records.
+    const QString records = form.lstStatus->topLevelItem(1)->text(2);
+    QVERIFY(!form.pbArquivo->isBusy());
+    QCOMPARE(form.pbArquivo->value(), form.pbArquivo->maximum());
+    QCOMPARE(form.pbArquivo->text(), rowCountText(records.toLongLong()));
+}
+
+void TestExportForm::closingTheFrameDuringARun()
+{
+    Harness h;
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    // As the main window shows it: a maximised child frame that frees itself when closed.
+    QPointer<TfrmGeraArquivoTXT> form = new TfrmGeraArquivoTXT(h.context());
+    QPointer<QMdiSubWindow> frame = area.addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->showMaximized();
+    h.fill(*form);
+    // "Sair" while the third file is written.
+    bool closed = false;
+    connect(form->lstStatus->model(), &QAbstractItemModel::rowsInserted, form, [&] {
+        if (!closed && form->lstStatus->topLevelItemCount() == 3) {
+            closed = true;
+            QVERIFY(!area.activeSubWindow()->close()); // the run ends first
+        }
+    });
+    QSignalSpy ended(form.data(), &TfrmGeraArquivoTXT::runEnded);
+    form->btGerar->click();
+    QVERIFY(ended.wait(120000));
+    QVERIFY(closed);
+    QTRY_VERIFY(frame.isNull());
+    QVERIFY(form.isNull());
+    QVERIFY(area.subWindowList().isEmpty());
+    // The run stopped at the file it was writing.
+    QVERIFY(!h.fx.exists(QStringLiteral("UnidOrca.txt")));
+}
+
+void TestExportForm::missingReferenceTableKeepsTheLastRun()
+{
+    Harness h;
+    h.fx.db().run({QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C, CODIGO_TCE, SEQ_TCE) "
+                                  "VALUES ('12100000', 'REALIZAVEL', 'D', NULL, NULL)")});
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    tickOnly(form, {QStringLiteral("ORGAO.TXT"), QStringLiteral("CONTACONT.TXT")});
+    runAndWait(form);
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 2);
+    QCOMPARE(form.gridErros->rowCount(), 1);
+    const QString sql = form.memoSql->toPlainText();
+    const int overall = form.pbGeral->value();
+    const QString fileBar = form.pbArquivo->text();
+    QFile parametersFile(h.context().parametersFile);
+    QVERIFY(parametersFile.open(QIODevice::ReadOnly));
+    const QByteArray savedParameters = parametersFile.readAll();
+    parametersFile.close();
+
+    QVERIFY(QFile::rename(h.fx.refbasFolder() + QStringLiteral("PLANO_CONTAS_RJ.XML"),
+                          h.fx.refbasFolder() + QStringLiteral("PLANO_CONTAS_RJ.OLD")));
+    form.edNome->setText(QStringLiteral("OUTRO NOME"));
+    h.messages.clear();
+    form.btGerar->click();
+    QVERIFY(!form.isRunning());
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.messages[0].text,
+             QStringLiteral(u"Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA "
+                            u"CONTÁBIL\"!\rFaça uma Atualização do Módulo \"Arquivos Auxiliares "
+                            u"- Refbas\", antes de Continuar!"));
+    QCOMPARE(int(h.messages[0].icon), int(UserMessage::Icon::Information));
+    // The last run's display and the remembered parameters are as they were.
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 2);
+    QCOMPARE(form.lstStatus->topLevelItem(1)->text(0), QStringLiteral("Orgao.txt"));
+    QCOMPARE(form.gridErros->rowCount(), 1);
+    QCOMPARE(form.memoSql->toPlainText(), sql);
+    QCOMPARE(form.pbGeral->value(), overall);
+    QCOMPARE(form.pbArquivo->text(), fileBar);
+    QVERIFY(form.btImprimir->isEnabled());
+    QVERIFY(parametersFile.open(QIODevice::ReadOnly));
+    QCOMPARE(parametersFile.readAll(), savedParameters);
 }
 
 void TestExportForm::parametersRememberedAfterReopening()

@@ -347,6 +347,19 @@ private slots:
             at = found + 1;
         }
         QVERIFY(flat.contains(QStringLiteral("/dados/sigfis/")));
+        // A file's line keeps its line of dashes on its page: a page never opens with dashes.
+        for (int p = 1; p < pdf.pageCount; ++p) {
+            QStringList body = pdf.pages[p].split(QLatin1Char('\n'));
+            while (!body.isEmpty() && !body.first().contains(QStringLiteral(u"Página")))
+                body.removeFirst();
+            QVERIFY(!body.isEmpty());
+            body.removeFirst();
+            while (!body.isEmpty() && body.first().trimmed().isEmpty())
+                body.removeFirst();
+            QVERIFY(!body.isEmpty());
+            QVERIFY2(!body.first().trimmed().startsWith(QStringLiteral("---")),
+                     qPrintable(pdf.pages[p]));
+        }
         QVERIFY2(flat.indexOf(QStringLiteral("F I M"), at) > 0, qPrintable(pdf.text));
         QVERIFY(pdf.pages.last().contains(QStringLiteral("F I M")));
         QCOMPARE(occurrences(pdf.text, QRegularExpression(QStringLiteral("F I M"))), 1);

@@ -3,15 +3,21 @@
 #include "app/AppError.h"
 #include "reports/ReportTotals.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -508,8 +514,28 @@ void previewReport(const ReportDescription& report, QWidget* parent)
     printer.setPageLayout(reportPageLayout(report));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.title);
+    // Large enough to read a page at its width.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(area.width() * 3 / 4, area.height() * 9 / 10);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { renderReport(report, *target); });
+    // At the page's width, readable at once (the dialog's own choice, the whole page, is small).
+    // Through the dialog's own action, so that its tool bar shows the choice.
+    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    bool fitted = false;
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == fitWidth && action->isCheckable()) {
+            action->trigger();
+            fitted = true;
+            break;
+        }
+    }
+    if (!fitted) {
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+            preview->fitToWidth();
+    }
     dialog.exec();
 }
 
