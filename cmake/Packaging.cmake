@@ -41,9 +41,11 @@ if(HELP2MAN_EXECUTABLE)
     COMMAND ${CMAKE_COMMAND}
             -DSIGFIS=$<TARGET_FILE:sigfis>
             -DHELP2MAN=${HELP2MAN_EXECUTABLE}
+            -DINCLUDE=${PROJECT_SOURCE_DIR}/packaging/sigfis.h2m
             -DOUTPUT=${sigfis_man_page}
             -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
     DEPENDS sigfis ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+            ${PROJECT_SOURCE_DIR}/packaging/sigfis.h2m
     COMMENT "Manual page of sigfis from its --help"
     VERBATIM)
   add_custom_target(sigfis_man_page ALL DEPENDS ${sigfis_man_page})
@@ -61,11 +63,11 @@ set(SIGFIS_PACKAGE_MAINTAINER "Equipe do SIGFIS-TCERJ <sigfis-tcerj@localhost>"
 set(CPACK_PACKAGE_CONTACT ${SIGFIS_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "arquivos do SIGFIS (TCE-RJ) a partir da base contábil do exercício")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Programa de mesa (tcerj) e linha de comando (sigfis) para a contabilidade dos municípios\n"
-    "do Estado do Rio de Janeiro: a partir da base Firebird do exercício, gera para um mês de\n"
-    "uma entidade os 40 arquivos TXT de largura fixa que o SIGFIS do TCE-RJ importa, confere\n"
-    "os dados e mantém o log de erros do que deve ser corrigido.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Programa de mesa (tcerj) e linha de comando (sigfis) para a contabilidade dos municípios\n"
+       "do Estado do Rio de Janeiro: a partir da base Firebird do exercício, gera para um mês de\n"
+       "uma entidade os 40 arquivos TXT de largura fixa que o SIGFIS do TCE-RJ importa, confere\n"
+       "os dados e mantém o log de erros do que deve ser corrigido.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")

@@ -197,6 +197,13 @@ void TestPackage::controlFields()
         QVERIFY2(names.contains(QString::fromLatin1(needed)), needed);
     QVERIFY2(!names.contains(QStringLiteral("poppler-utils")), qPrintable(text));
 
+    // The long description: continuation lines as dpkg wants them, no list separators of CMake.
+    const Run description = run(QStringLiteral("dpkg-deb"),
+                                {QStringLiteral("-f"), deb_, QStringLiteral("Description")});
+    QVERIFY2(description.out.contains("\n Programa de mesa (tcerj)") &&
+                 !description.out.contains(';'),
+             description.out.constData());
+
     // Every name is a real package: this machine, which builds and runs the programs, has each
     // one installed.
     for (const QString& name : names) {
