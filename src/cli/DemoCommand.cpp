@@ -60,9 +60,10 @@ int runDemo(const QStringList& arguments)
     timer.start();
     try {
         const demo::DemoResult result = demo::buildDemoWorkspace(options);
-        printOut(QStringLiteral("%1\n%2\n%3\nbuilt in %4 s\n")
+        printOut(QStringLiteral("%1\n%2\n%3\nbuilt in %4 s from %5\n")
                      .arg(result.settingsFile, result.databaseFile, result.refbasFolder)
-                     .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+                     .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1)
+                     .arg(result.scriptsFolder));
     } catch (const std::exception& error) {
         printErr(QStringLiteral("sigfis demo: ") + QString::fromUtf8(error.what()) + u'\n');
         return Failure;

@@ -7,6 +7,7 @@
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +192,14 @@ void writeSettings(const QString& path, const QString& finalDir)
 
 QString defaultScriptsDir()
 {
+    // Installed, the scripts sit in the data folder beside the program's bin folder; a program
+    // run from the build tree finds none there and reads the source tree's.
+    if (QCoreApplication::instance()) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/" SIGFIS_INSTALLED_DB_DIR));
+        if (QFileInfo(installed + QStringLiteral("/schema")).isDir())
+            return installed;
+    }
     return QStringLiteral(SIGFIS_DB_DIR);
 }
 
@@ -270,7 +279,7 @@ DemoResult buildDemoWorkspace(const DemoOptions& options)
     const QDir done(finalDir);
     return {done.filePath(QStringLiteral("vesk.ini")),
             done.filePath(year + QStringLiteral("/VESK") + kYear + QStringLiteral(".FDB")),
-            done.filePath(refbas) + QDir::separator()};
+            done.filePath(refbas) + QDir::separator(), scriptsDir};
 }
 
 } // namespace sigfis::demo

@@ -21,7 +21,7 @@ struct DemoOptions {
     qint64 seed = 20110301;
     // Replace a workspace that is already there.
     bool force = false;
-    // The folder holding schema/ and demo/ (the database scripts); empty: the source tree's.
+    // The folder holding schema/ and demo/ (the database scripts); empty: defaultScriptsDir().
     QString scriptsDir;
 };
 
@@ -29,6 +29,8 @@ struct DemoResult {
     QString settingsFile;
     QString databaseFile;
     QString refbasFolder;
+    // Where the database scripts were read from.
+    QString scriptsFolder;
 };
 
 // The checks made before anything is written: scale, scripts, target folder (refused when it
@@ -42,7 +44,8 @@ void checkDemoOptions(const DemoOptions& options);
 // failing script.
 DemoResult buildDemoWorkspace(const DemoOptions& options);
 
-// Where the database scripts are found when DemoOptions::scriptsDir is empty.
+// Where the database scripts are found when DemoOptions::scriptsDir is empty: the installed
+// copy beside the program when there is one, else the source tree's.
 QString defaultScriptsDir();
 
 } // namespace sigfis::demo
