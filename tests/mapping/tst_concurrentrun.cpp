@@ -253,7 +253,8 @@ void TestConcurrentRun::saveWhileTheRunWrites()
     QCOMPARE(before.attachments, 1);
 
     // The run again, into another folder; while MovConta.txt is being written (after
-    // Fonte.txt), a refused save and then a good one in the mapping window.
+    // Fonte.txt, so that no file depends on the save), a refused save and then a good one in
+    // the mapping window.
     QTemporaryDir secondFolder;
     h.fill(form, secondFolder.path() + QLatin1Char('/'));
     QString current;
@@ -271,7 +272,9 @@ void TestConcurrentRun::saveWhileTheRunWrites()
             if (saved)
                 startedAfterSave << row.file;
         });
-        connect(thread, &ExportRunThread::runFileProgress, &form, [&](qint64 rows) {
+        // The worker goes on writing rows meanwhile, but cannot go past MovConta.txt's status
+        // before this window has handled the event: both saves happen during that file.
+        connect(thread, &ExportRunThread::runFileProgress, &form, [&, thread](qint64 rows) {
             if (saved || current != u"MovConta.txt" || rows == 0)
                 return;
             saved = true;
