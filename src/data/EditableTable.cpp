@@ -156,25 +156,7 @@ EditableTable::RowState EditableTable::state(int row) const
 QVariant EditableTable::converted(int column, const QVariant& value) const
 {
     const ColumnDescription& c = description_.columns.at(column);
-    if (value.isNull() || !value.isValid())
-        return QVariant();
-    if (c.type == FieldType::Integer) {
-        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-            return QVariant::fromValue(value.toLongLong());
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return QVariant();
-        bool ok = false;
-        const qint64 number = text.toLongLong(&ok);
-        if (!ok) {
-            throw AppError(QStringLiteral(u"'%1' não é um valor inteiro válido.").arg(text));
-        }
-        return QVariant::fromValue(number);
-    }
-    QString text = value.toString();
-    if (c.width > 0 && text.size() > c.width)
-        text.truncate(c.width);
-    return text;
+    return fieldValue(Field{c.name, c.type, c.width, {}}, value);
 }
 
 void EditableTable::setValue(int row, int column, const QVariant& value)

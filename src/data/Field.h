@@ -25,6 +25,10 @@ struct Field {
 };
 
 using Fields = QList<Field>;
+
+// `value` as the field holds it: a text cut to the field's width, a whole number as qint64, an
+// empty or absent value as null. Throws AppError naming the field when a number is not one.
+QVariant fieldValue(const Field& field, const QVariant& value);
 using Row = QList<QVariant>;
 
 } // namespace sigfis
