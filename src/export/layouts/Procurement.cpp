@@ -52,18 +52,20 @@ Layout convLict()
     l.recordLength = 119;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, "
-                  u"CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-                  u"EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   "
-                  u"INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON "
-                  u"DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = "
-                  u"CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER "
-                  u"JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTADJ IS NOT NULL) "
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+        // clang-format on
     };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
@@ -97,19 +99,20 @@ Layout cotacao()
     l.recordLength = 115;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND C.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF,"
-                  u" CADPRO.ITEM, COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM"
-                  u" CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,"
-                  u"   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON"
-                  u" CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO ="
-                  u" CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  "
-                  u"JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on"
-                  u" C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, CADPRO.ITEM, COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTADJ IS NOT NULL) "
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM";
+        // clang-format on
     };
     l.beforeRow = [result, SUBEM, VAUN1](const RowContext& r) {
         if (r.text(*SUBEM) == QLatin1String("1"))
@@ -140,16 +143,19 @@ Layout itemLic()
     l.recordLength = 139;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND C.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC,"
-                  u" A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM"
-                  u" L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO"
-                  u"   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON "
-                  u"D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto "
-                  u"WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (L.DTENC IS NOT NULL) " << u"  AND (L.DTENC >= " << run.period.SDtIni
-               << u" AND L.DTENC <= " << run.period.SDtFim << u")";
+            << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (L.DTENC IS NOT NULL) "
+            << u"  AND (L.DTENC >= "
+            << run.period.SDtIni
+            << u" AND L.DTENC <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -174,17 +180,19 @@ Layout partLic()
     l.recordLength = 127;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS"
-                  u" VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS "
-                  u"ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF "
-                  u"FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER "
-                  u"JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC ="
-                  u" CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE"
-                  u"   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+        // clang-format on
     };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
@@ -252,14 +260,18 @@ Layout licitaca()
     l.recordLength = 605;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL,"
-                  u" A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM"
-                  u" A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN"
-                  u" cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto ="
-                  u" B.codccusto WHERE   A.DTADJ IS NOT NULL   AND C.EMPRESA = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND A.DTENC >= "
-               << run.period.SDtIni << u" AND A.DTENC <= " << run.period.SDtFim << u" ";
+            << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   A.DTADJ IS NOT NULL   AND C.EMPRESA = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND A.DTENC >= "
+            << run.period.SDtIni
+            << u" AND A.DTENC <= "
+            << run.period.SDtFim
+            << u" ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -298,13 +310,18 @@ Layout publicidade()
     l.recordLength = 110;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM"
-                  u" A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER"
-                  u" JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on "
-                  u"C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND (A.DTPUB >= "
-               << run.period.SDtIni << u" AND A.DTPUB <= " << run.period.SDtFim << u")";
+            << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND (A.DTPUB >= "
+            << run.period.SDtIni
+            << u" AND A.DTPUB <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.prepare = [rowNumber](const RunValues&, WriterState&) { *rowNumber = 0; };
     l.beforeRow = [rowNumber](const RowContext&) { ++*rowNumber; };
