@@ -140,15 +140,7 @@ Layout movConta()
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Digits, column("BALCO"), "Account"),
         f(1, K::Alpha, column("IE"), "Entry group"),
-        f(
-            6, K::Num,
-            [ANO, MES](const RowContext& r) -> FieldValue {
-                // yyyymm: the year followed by the month as two digits (both come from a date the
-                // statement bounds, so neither is NULL).
-                const Cursor& c = r.cursor();
-                return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
-            },
-            "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
         f(16, K::Amount, column("DEBIT"), "Debits"),
         f(16, K::Amount, column("CREDI"), "Credits"),
     };

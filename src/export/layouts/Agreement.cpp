@@ -12,23 +12,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm: the year followed by the month as two digits.
-ValueFunction referenceMonth()
-{
-    auto ANO = column("ANO");
-    auto MES = column("MES");
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
-
-// The first character of the cleaned project/activity; "0" (special operations) is "3".
-QString actionKind(const QString& PROJATIV)
-{
-    const QString first = LIMPA_TEXTO(PROJATIV).left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
 Layout convenio()
 {
     const Column PROJATIV = column("PROJATIV");
@@ -64,13 +47,13 @@ Layout convenio()
         f(16, K::Amount, column("VALOR"), "Agreement value"),
         constant(2, K::Const, QStringLiteral("1")),
         blank(30),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(8, K::Date, DATA, "Agreement date again"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(1, K::Num, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(r.text(*PROJATIV));
+              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
           }, "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -123,14 +106,14 @@ Layout adConv()
         f(16, K::Amount, column("VALOR"), "Amendment value"),
         constant(2, K::Const, QStringLiteral("1")),
         blank(30),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(8, K::Date, DTLAN, "Amendment date again"),
         blank(120),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(1, K::Alpha, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(r.text(*PROJATIV));
+              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
           }, "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -171,7 +154,7 @@ Layout partConv()
         f(50, K::Text, column("NOME"), "Partner name"),
         f(16, K::Amount, column("VALOR"), "Agreement value"),
         blank(112),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(40, K::Text, column("FUNCAO"), "Role"),
         f(8, K::Date, column("DATA"), "Agreement date"),
         f(8, K::Date, column("DTVENC"), "Expiry date"),

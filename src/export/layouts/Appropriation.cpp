@@ -12,14 +12,6 @@ namespace {
 
 using K = FieldKind;
 
-// The action kind from the first character of a project/activity code: a code beginning with
-// "0" is kind 3; any other first character is the kind itself (none for an empty code).
-QString actionKind(const QString& code)
-{
-    const QString first = code.left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
 // The budget unit of both files: its SIGFIS code, else the start of the suite's unit code.
 const QString kUnidade = QStringLiteral("COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))");
 

@@ -43,15 +43,6 @@ QSet<QString> codesOf(Connection& connection, const QString& sql)
     return codes;
 }
 
-// yyyymm: the year followed by the month as two digits. Both come from a date that the
-// statement bounds to the month, so neither is NULL.
-ValueFunction yearMonth(Column ANO, Column MES)
-{
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        const Cursor& c = r.cursor();
-        return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
-    };
-}
 
 Layout empenho()
 {
@@ -157,7 +148,7 @@ Layout empenho()
         f(8, K::Date, column("DATAE"), "Commitment date"),
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
-        f(6, K::Num, yearMonth(ANO, MES), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
         f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
           "Creditor CPF/CNPJ"),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
@@ -243,7 +234,7 @@ Layout estorEmp()
           }, "Amount reversed"),
         f(1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
           "Reversal kind"),
-        f(6, K::Num, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };

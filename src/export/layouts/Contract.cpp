@@ -11,19 +11,6 @@ namespace {
 
 using K = FieldKind;
 
-// The first character of the cleaned project/activity; "0" stands for kind 3.
-QString actionKind(const QString& PROJATIV)
-{
-    const QString first = LIMPA_TEXTO(PROJATIV).left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
-ValueFunction yearMonth(Column ANO, Column MES)
-{
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
 
 QString contractType(const QString& TIPOCO)
 {
@@ -64,7 +51,7 @@ Layout contrato()
     l.beforeRow = [s, PROJATIV, INSMF = column("INSMF"),
                    TIPOCO = column("TIPOCO")](const RowContext& r) {
         s->INSMF = r.text(*INSMF);
-        s->actionKind = actionKind(r.text(*PROJATIV));
+        s->actionKind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
         s->contractType = contractType(r.text(*TIPOCO));
     };
     l.fields = {
@@ -84,7 +71,7 @@ Layout contrato()
         f(50, K::Text, column("VEICPUB"), "Publication vehicle"),
         f(8, K::Date, column("DTPUBL"), "Publication date"),
         f(16, K::Amount, column("VALCON"), "Contract value"),
-        f(6, K::Num, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
         blank(30),
         f(8, K::Date, column("VIGENI"), "Start of validity"),
         blank(16),
@@ -132,7 +119,7 @@ Layout adCont()
         // clang-format on
     };
     l.beforeRow = [kind, PROJATIV](const RowContext& r) {
-        *kind = actionKind(r.text(*PROJATIV));
+        *kind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -146,7 +133,7 @@ Layout adCont()
         f(8, K::Date, column("DTPUBL"), "Publication date"),
         f(16, K::Amount, column("VALOR"), "Amendment value"),
         blank(120),
-        f(6, K::Alpha, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Alpha, referenceMonth(ANO, column("MES")), "Reference month"),
         f(8, K::Date, DTLAN, "Amendment date"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),

@@ -13,13 +13,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm from the year and month columns of the query.
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        return r.text(*year) + ZEROS_ESQUERDA(r.text(*month), 2);
-    };
-}
 
 ValueFunction leftOf(Column source, int from, int count)
 {

@@ -16,20 +16,6 @@ namespace {
 
 using K = FieldKind;
 
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        return r.text(*year) + ZEROS_ESQUERDA(r.text(*month), 2);
-    };
-}
-
-ValueFunction yearMonthOf(Column date)
-{
-    return [date](const RowContext& r) -> FieldValue {
-        const QDate d = r.date(*date);
-        return DATA_VALIDA(d) ? d.toString(QStringLiteral("yyyyMM")) : QString();
-    };
-}
 
 Layout processo()
 {
@@ -156,7 +142,7 @@ Layout regulariza()
             "Fiscal year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Text, column("BALCO"), "Account code"),
-        f(6, K::Num, yearMonthOf(DTLAN), "Entry month"),
+        f(6, K::Num, referenceMonthOf(DTLAN), "Entry month"),
         constant(2, K::Num, QStringLiteral("04")),
         f(8, K::Date, DTLAN, "Entry date"),
         f(8, K::Date, DTCONCILIA, "Reconciliation date"),
@@ -168,7 +154,7 @@ Layout regulariza()
                 return QString::number(lanc > 0 ? lanc : 0);
             },
             "Entry number"),
-        f(6, K::Num, yearMonthOf(DTCONCILIA), "Reference month"),
+        f(6, K::Num, referenceMonthOf(DTCONCILIA), "Reference month"),
         f(100, K::Text, column("NOME"), "Name"),
         f(16, K::Amount, column("VALOR"), "Amount"),
     };

@@ -28,20 +28,6 @@ void buildDestinationFilter(const RunValues& run, WriterState& writer, const cha
     writer.FiltroDestino << u" ";
 }
 
-// yyyymm: the year followed by the month as two digits.
-ValueFunction referenceMonth()
-{
-    auto ANO = column("ANO");
-    auto MES = column("MES");
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
-
-QString personKindOf(const QString& document)
-{
-    return TIPO_PESSOA(document, QStringLiteral("1"), QStringLiteral("2"));
-}
 
 Layout convLict()
 {
@@ -71,12 +57,12 @@ Layout convLict()
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKindOf(r.text(*INSMF));
+              return personKind(r.text(*INSMF));
           }, "Supplier person kind"),
         f(14, K::Digits, INSMF, "Supplier CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Supplier name"),
         f(8, K::Date, column("DTPUB"), "Publication date"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
     };
     l.afterRow = [INSMF, CODIF](const RowContext& r) {
         if (CPF_CNPJ_VALIDO(r.text(*INSMF)))
@@ -130,7 +116,7 @@ Layout cotacao()
         blank(32),
         f(1, K::Alpha, [result](const RowContext&) -> FieldValue { return *result; },
           "Result code"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, VAUN1, "Unit price quoted"),
     };
     return l;
@@ -164,7 +150,7 @@ Layout itemLic()
         f(60, K::Text, column("DISC1"), "Item description"),
         f(8, K::Date, column("DTENC"), "Closing date"),
         f(16, K::Amount, column("QUAN1"), "Quantity"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(3, K::Text, column("UNID1"), "Unit"),
     };
     return l;
@@ -198,13 +184,13 @@ Layout partLic()
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKindOf(r.text(*INSMF));
+              return personKind(r.text(*INSMF));
           }, "Participant person kind"),
         f(14, K::Digits, INSMF, "Participant CPF/CNPJ"),
         f(1, K::Num, column("PARTC"), "Participation type"),
         f(50, K::Text, column("NOME"), "Participant name"),
         blank(14),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(1, K::Alpha, [STATUS](const RowContext& r) -> FieldValue {
               return r.text(*STATUS) == QLatin1String("A") ? QStringLiteral("S")
                                                            : QStringLiteral("N");
@@ -287,7 +273,7 @@ Layout licitaca()
           }, "Modality"),
         blank(18),
         f(16, K::Text, column("NUMPRO"), "Administrative file number"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, column("VALOR"), "Estimated value"),
         f(1, K::Alpha, [DISCR7](const RowContext& r) -> FieldValue {
               return judgementCode(r.text(*DISCR7));
@@ -333,7 +319,7 @@ Layout publicidade()
               return QString::number(*rowNumber);
           }, "Sequence number"),
         f(50, K::Text, column("NOMPUBL"), "Publication medium"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
     };
     return l;
 }

@@ -17,15 +17,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm: a year column followed by a month column as two digits. Both come from a date that
-// the statement bounds to the month, so neither is NULL.
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        const Cursor& c = r.cursor();
-        return QString::number(c.integer(year->index(c)) * 100 + c.integer(month->index(c)));
-    };
-}
 
 Layout liqEmp()
 {
@@ -61,7 +52,7 @@ Layout liqEmp()
         f(8, K::Date, column("DATAE"), "Settlement date"),
         f(16, K::Amount, column("VADEM"), "Amount settled"),
         f(4, K::Num, ANO, "Year"),
-        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };
@@ -315,7 +306,7 @@ Layout pagEmp()
         f(34, K::Alpha, accountCode(1), "Account code 2"),
         f(34, K::Alpha, accountCode(2), "Account code 3"),
         blank(41),
-        f(6, K::Num, referenceMonth(column("COMP"), column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(column("COMP"), column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };
@@ -352,7 +343,7 @@ Layout retencao()
         f(8, K::Date, column("DTPAG"), "Payment date"),
         f(34, K::Text, column("BALCO"), "Account code"),
         f(16, K::Amount, column("VAREC"), "Amount withheld"),
-        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };
