@@ -45,13 +45,14 @@ void print(const char* format, auto... args)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption workspaceOption("workspace", "Benchmark workspace (built when missing).",
-                                             "DIR", QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
+    const QCommandLineOption workspaceOption("workspace",
+                                             "Benchmark workspace (built when missing).", "DIR",
+                                             QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
     const QCommandLineOption scaleOption("scale", "Scale of the year when it must be built.", "N",
                                          "100");
     const QCommandLineOption monthOption("month", "Month of the report.", "MM", "03");
@@ -78,9 +79,8 @@ int main(int argc, char** argv)
         return 1;
     }
     Connection& connection = dm.Conexao();
-    const ReportContext context = reportContextFor(currentYear(connection),
-                                                   parser.value(monthOption),
-                                                   parser.value(entityOption).toInt());
+    const ReportContext context = reportContextFor(
+        currentYear(connection), parser.value(monthOption), parser.value(entityOption).toInt());
     AnnexIXOptions options;
     options.start = context.periodStart();
     options.end = context.periodEnd();
@@ -121,13 +121,11 @@ int main(int argc, char** argv)
         best[2] = std::min(best[2], pdf);
         best[3] = std::min(best[3], firstPage);
     }
-    print("annex IX, month %s, entity %s: %lld rows, %d pages\n",
-          qPrintable(context.MesRef), qPrintable(parser.value(entityOption)),
-          (long long)rows, pages);
+    print("annex IX, month %s, entity %s: %lld rows, %d pages\n", qPrintable(context.MesRef),
+          qPrintable(parser.value(entityOption)), (long long)rows, pages);
     print("  read rows        %8.2f s\n", best[0]);
     print("  build bands      %8.2f s\n", best[1]);
-    print("  PDF              %8.2f s  %8.1f pages/s (target >= 50)\n", best[2],
-          pages / best[2]);
+    print("  PDF              %8.2f s  %8.1f pages/s (target >= 50)\n", best[2], pages / best[2]);
     print("  first preview    %8.2f s  (target <= 3)\n", best[3]);
     print("  peak memory      %8.1f MB (target <= 300)\n", peakMemoryMb());
     return 0;

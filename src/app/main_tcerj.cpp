@@ -123,7 +123,8 @@ int main(int argc, char** argv)
         QStringLiteral("DIR"));
     const QCommandLineOption reportsPdf(
         QStringLiteral("reports-pdf"),
-        QStringLiteral("Write the PDF of every annex report (--month, --entity) into DIR and quit."),
+        QStringLiteral(
+            "Write the PDF of every annex report (--month, --entity) into DIR and quit."),
         QStringLiteral("DIR"));
     parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
     parser.addOptions({annexScreenshot, reportsPdf});
@@ -148,9 +149,10 @@ int main(int argc, char** argv)
 
     if (parser.isSet(reportsPdf)) {
         try {
-            const ReportContext context = reportContextFor(
-                currentYear(dm.Conexao()), parser.isSet(month) ? parser.value(month) : QStringLiteral("03"),
-                parser.isSet(entity) ? parser.value(entity).toInt() : 0);
+            const ReportContext context =
+                reportContextFor(currentYear(dm.Conexao()),
+                                 parser.isSet(month) ? parser.value(month) : QStringLiteral("03"),
+                                 parser.isSet(entity) ? parser.value(entity).toInt() : 0);
             gui::writeAnnexReportPdfs(dm.Conexao(), context, parser.value(reportsPdf));
         } catch (const AppError& error) {
             qCritical("%s", qPrintable(error.message()));

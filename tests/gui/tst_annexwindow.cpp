@@ -58,7 +58,8 @@ struct Harness {
         IniFile ini;
         ini.setValue(u"VESK", u"Ano", QStringLiteral("2012"));
         ini.setValue(u"VESK", u"Servidor", QString());
-        ini.setValue(u"VESK", u"Caminho_Base_Dados", root.filePath(QStringLiteral("VESK_8")) + u'/');
+        ini.setValue(u"VESK", u"Caminho_Base_Dados",
+                     root.filePath(QStringLiteral("VESK_8")) + u'/');
         paths.settingsFile = root.filePath(QStringLiteral("vesk.ini"));
         ini.save(paths.settingsFile);
         QDir().mkpath(DEVOLVE_CAMINHO(QStringLiteral("RD"), paths) + QStringLiteral("rj"));
@@ -97,7 +98,8 @@ private slots:
         TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
         QCOMPARE(form.lvAnexos->topLevelItemCount(), 27);
         QCOMPARE(form.lvAnexos->topLevelItem(26)->text(0), QStringLiteral("Quadro A"));
-        QCOMPARE(form.lvAnexos->topLevelItem(2)->text(1), QStringLiteral(u"Relação de Restos a Pagar"));
+        QCOMPARE(form.lvAnexos->topLevelItem(2)->text(1),
+                 QStringLiteral(u"Relação de Restos a Pagar"));
         QVERIFY(form.lvAnexos->isHeaderHidden());
         QCOMPARE(form.lvAnexos->columnWidth(0), 120);
         QCOMPARE(form.cboMes->currentIndex(), QDate::currentDate().month() - 1);
@@ -155,7 +157,8 @@ private slots:
         Harness h;
         TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
         form.lvAnexosClick(1);
-        QCOMPARE(h.previews, QStringList{QStringLiteral("DEMONSTRATIVO DOS ADIANTAMENTOS CONCEDIDOS")});
+        QCOMPARE(h.previews,
+                 QStringList{QStringLiteral("DEMONSTRATIVO DOS ADIANTAMENTOS CONCEDIDOS")});
         QCOMPARE(form.entryState(1), 2);
         QVERIFY(h.messages.isEmpty());
     }
@@ -206,7 +209,8 @@ private slots:
         });
         form.lvAnexosClick(2);
         QCOMPARE(h.messages.size(), 1);
-        QCOMPARE(h.messages[0].text, QStringLiteral("Informe um Ano de Exercicio antes de Prosseguir!"));
+        QCOMPARE(h.messages[0].text,
+                 QStringLiteral("Informe um Ano de Exercicio antes de Prosseguir!"));
         QCOMPARE(h.previews, QStringList{QStringLiteral(u"RELAÇÃO DE RESTOS A PAGAR")});
     }
 

@@ -31,27 +31,28 @@ QByteArray readFile(const QString& path)
 
 void addEntitiesAndSigners(SuiteDatabase& db)
 {
-    db.run({QStringLiteral(u"INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CID, EMPRESA) VALUES "
-                           u"('2011', 'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA MATRIZ, 10', "
-                           u"'SÃO JOÃO DA SERRA', 1)"),
-            QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, ENDERECO, CGC) VALUES "
-                           u"(1, 'PREFEITURA', 'N', 'ENDEREÇO DA PREFEITURA', '11.111.111/0001-11')"),
-            QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, ENDERECO, CGC) VALUES "
-                           u"(2, 'CÂMARA MUNICIPAL', 'T', 'PRAÇA DA CÂMARA, 1', "
-                           u"'22.222.222/0001-22')"),
-            QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
-                           u"TIPO_RELAT, TIPO_RESP) VALUES (1, 1, 'ANA CONTADORA', '101', "
-                           u"'CONTADORA', 'ELABORADO', 'CONTADOR')"),
-            QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
-                           u"TIPO_RELAT, TIPO_RESP) VALUES (1, 2, 'SÉRGIO SECRETÁRIO', '102', "
-                           u"'SECRETÁRIO', 'CONFERIDO', 'SECRETÁRIO DE FINANÇAS')"),
-            // A second accountant of the same entity: the first one the database returns wins.
-            QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
-                           u"TIPO_RELAT, TIPO_RESP) VALUES (1, 3, 'OUTRA CONTADORA', '103', "
-                           u"'CONTADORA', 'ELABORADO', 'CONTADOR')"),
-            QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
-                           u"TIPO_RELAT, TIPO_RESP) VALUES (2, 4, 'CARLA DA CÂMARA', '201', "
-                           u"'CONTADORA DA CÂMARA', 'ELABORADO', 'CONTADOR')")});
+    db.run(
+        {QStringLiteral(u"INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CID, EMPRESA) VALUES "
+                        u"('2011', 'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA MATRIZ, 10', "
+                        u"'SÃO JOÃO DA SERRA', 1)"),
+         QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, ENDERECO, CGC) VALUES "
+                        u"(1, 'PREFEITURA', 'N', 'ENDEREÇO DA PREFEITURA', '11.111.111/0001-11')"),
+         QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, ENDERECO, CGC) VALUES "
+                        u"(2, 'CÂMARA MUNICIPAL', 'T', 'PRAÇA DA CÂMARA, 1', "
+                        u"'22.222.222/0001-22')"),
+         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
+                        u"TIPO_RELAT, TIPO_RESP) VALUES (1, 1, 'ANA CONTADORA', '101', "
+                        u"'CONTADORA', 'ELABORADO', 'CONTADOR')"),
+         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
+                        u"TIPO_RELAT, TIPO_RESP) VALUES (1, 2, 'SÉRGIO SECRETÁRIO', '102', "
+                        u"'SECRETÁRIO', 'CONFERIDO', 'SECRETÁRIO DE FINANÇAS')"),
+         // A second accountant of the same entity: the first one the database returns wins.
+         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
+                        u"TIPO_RELAT, TIPO_RESP) VALUES (1, 3, 'OUTRA CONTADORA', '103', "
+                        u"'CONTADORA', 'ELABORADO', 'CONTADOR')"),
+         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
+                        u"TIPO_RELAT, TIPO_RESP) VALUES (2, 4, 'CARLA DA CÂMARA', '201', "
+                        u"'CONTADORA DA CÂMARA', 'ELABORADO', 'CONTADOR')")});
 }
 
 } // namespace
@@ -66,21 +67,45 @@ private slots:
         QTest::addColumn<QString>("ini");
         QTest::addColumn<QString>("fim");
         QTest::addColumn<QString>("fimBr");
-        QTest::newRow("march") << "2011" << "03" << "01.03.2011" << "31.03.2011" << "31/03/2011";
+        QTest::newRow("march") << "2011"
+                               << "03"
+                               << "01.03.2011"
+                               << "31.03.2011"
+                               << "31/03/2011";
         QTest::newRow("april, from a list item")
-            << "2011" << QString::fromUtf8("04 - Abril") << "01.04.2011" << "30.04.2011"
+            << "2011" << QString::fromUtf8("04 - Abril") << "01.04.2011"
+            << "30.04.2011"
             << "30/04/2011";
-        QTest::newRow("february") << "2011" << "02" << "01.02.2011" << "28.02.2011"
+        QTest::newRow("february") << "2011"
+                                  << "02"
+                                  << "01.02.2011"
+                                  << "28.02.2011"
                                   << "28/02/2011";
-        QTest::newRow("february of a leap year")
-            << "2012" << "02" << "01.02.2012" << "29.02.2012" << "29/02/2012";
-        QTest::newRow("2000 is a leap year") << "2000" << "02" << "01.02.2000" << "29.02.2000"
+        QTest::newRow("february of a leap year") << "2012"
+                                                 << "02"
+                                                 << "01.02.2012"
+                                                 << "29.02.2012"
+                                                 << "29/02/2012";
+        QTest::newRow("2000 is a leap year") << "2000"
+                                             << "02"
+                                             << "01.02.2000"
+                                             << "29.02.2000"
                                              << "29/02/2000";
-        QTest::newRow("1900 is not") << "1900" << "02" << "01.02.1900" << "28.02.1900"
+        QTest::newRow("1900 is not") << "1900"
+                                     << "02"
+                                     << "01.02.1900"
+                                     << "28.02.1900"
                                      << "28/02/1900";
-        QTest::newRow("december rolls into january")
-            << "2011" << "12" << "01.12.2011" << "31.12.2011" << "31/12/2011";
-        QTest::newRow("no month") << "2011" << "" << "" << "" << "";
+        QTest::newRow("december rolls into january") << "2011"
+                                                     << "12"
+                                                     << "01.12.2011"
+                                                     << "31.12.2011"
+                                                     << "31/12/2011";
+        QTest::newRow("no month") << "2011"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
     }
     void periodValues()
     {
@@ -161,24 +186,37 @@ private slots:
         QTest::addColumn<int>("entity");
         QTest::addColumn<QString>("retorno");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << "ELABORADO" << "CONTADOR" << 1 << "NOME" << "ANA CONTADORA";
-        QTest::newRow("registration") << "ELABORADO" << "CONTADOR" << 1 << "MATRICULA" << "101";
+        QTest::newRow("name") << "ELABORADO"
+                              << "CONTADOR" << 1 << "NOME"
+                              << "ANA CONTADORA";
+        QTest::newRow("registration") << "ELABORADO"
+                                      << "CONTADOR" << 1 << "MATRICULA"
+                                      << "101";
         QTest::newRow("position of another entity")
-            << "ELABORADO" << "CONTADOR" << 2 << "CARGO" << QString::fromUtf8("CONTADORA DA CÂMARA");
-        QTest::newRow("0 is the installation's entity")
-            << "ELABORADO" << "CONTADOR" << 0 << "NOME" << "ANA CONTADORA";
-        QTest::newRow("types typed in small letters")
-            << "elaborado" << "contador" << 1 << "NOME" << "ANA CONTADORA";
-        QTest::newRow("accented types") << "CONFERIDO" << QString::fromUtf8("SECRETÁRIO DE FINANÇAS")
-                                        << 1 << "NOME" << QString::fromUtf8("SÉRGIO SECRETÁRIO");
+            << "ELABORADO"
+            << "CONTADOR" << 2 << "CARGO" << QString::fromUtf8("CONTADORA DA CÂMARA");
+        QTest::newRow("0 is the installation's entity") << "ELABORADO"
+                                                        << "CONTADOR" << 0 << "NOME"
+                                                        << "ANA CONTADORA";
+        QTest::newRow("types typed in small letters") << "elaborado"
+                                                      << "contador" << 1 << "NOME"
+                                                      << "ANA CONTADORA";
+        QTest::newRow("accented types")
+            << "CONFERIDO" << QString::fromUtf8("SECRETÁRIO DE FINANÇAS") << 1 << "NOME"
+            << QString::fromUtf8("SÉRGIO SECRETÁRIO");
         // Only a-z are put in capitals: "á" and "ç" stay small and no longer match.
         QTest::newRow("small accented letters stay small")
-            << "CONFERIDO" << QString::fromUtf8("secretário de finanças") << 1 << "NOME" << "";
-        QTest::newRow("nobody of that pair") << "VISTO" << "PREFEITO MUNICIPAL" << 1 << "NOME"
+            << "CONFERIDO" << QString::fromUtf8("secretário de finanças") << 1 << "NOME"
+            << "";
+        QTest::newRow("nobody of that pair") << "VISTO"
+                                             << "PREFEITO MUNICIPAL" << 1 << "NOME"
                                              << "";
-        QTest::newRow("no such column") << "ELABORADO" << "CONTADOR" << 1 << "APELIDO" << "";
-        QTest::newRow("a quote is only a character")
-            << "ELABORADO' OR '1' = '1" << "CONTADOR" << 1 << "NOME" << "";
+        QTest::newRow("no such column") << "ELABORADO"
+                                        << "CONTADOR" << 1 << "APELIDO"
+                                        << "";
+        QTest::newRow("a quote is only a character") << "ELABORADO' OR '1' = '1"
+                                                     << "CONTADOR" << 1 << "NOME"
+                                                     << "";
     }
     void signers()
     {
@@ -269,15 +307,27 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString invalid = QString::fromUtf8("Informe um Ano de Exercicio Válido antes de "
                                                   "Prosseguir!");
-        QTest::newRow("four digits") << "2010" << "2010" << "";
-        QTest::newRow("08 is 2008") << "08" << "2008" << "";
-        QTest::newRow("29 is 2029") << "29" << "2029" << "";
-        QTest::newRow("50 is 1950") << "50" << "1950" << "";
-        QTest::newRow("empty") << "" << ""
+        QTest::newRow("four digits") << "2010"
+                                     << "2010"
+                                     << "";
+        QTest::newRow("08 is 2008") << "08"
+                                    << "2008"
+                                    << "";
+        QTest::newRow("29 is 2029") << "29"
+                                    << "2029"
+                                    << "";
+        QTest::newRow("50 is 1950") << "50"
+                                    << "1950"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << ""
                                << "Informe um Ano de Exercicio antes de Prosseguir!";
-        QTest::newRow("letters") << "20A1" << "20A1" << invalid;
-        QTest::newRow("three digits") << "201" << "201" << invalid;
-        QTest::newRow("year 0000") << "0000" << "0000" << invalid;
+        QTest::newRow("letters") << "20A1"
+                                 << "20A1" << invalid;
+        QTest::newRow("three digits") << "201"
+                                      << "201" << invalid;
+        QTest::newRow("year 0000") << "0000"
+                                   << "0000" << invalid;
     }
     void model5Year()
     {

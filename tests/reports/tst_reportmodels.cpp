@@ -40,7 +40,8 @@ struct Pdf {
     {
         Pdf pdf;
         const int painted = saveReportPdf(report, path);
-        const QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+        const QString raw =
+            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
         for (const QString& page : raw.split(QLatin1Char('\f'))) {
             if (!page.trimmed().isEmpty())
                 pdf.pages.append(page.simplified());
@@ -72,13 +73,15 @@ void addYear(SuiteDatabase& db)
     logo.save(&buffer, "PNG");
 
     db.run({
-        QStringLiteral(u"INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CID, EMPRESA, CONN, CON, PREN, "
-                       u"PRE) VALUES ('2011', 'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA MATRIZ, 10', "
-                       u"'TESTÓPOLIS', 1, 'ANA CONTADORA', 'CRC-RJ 12345', 'PAULO PREFEITO', "
-                       u"'PREFEITO MUNICIPAL')"),
+        QStringLiteral(
+            u"INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CID, EMPRESA, CONN, CON, PREN, "
+            u"PRE) VALUES ('2011', 'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA MATRIZ, 10', "
+            u"'TESTÓPOLIS', 1, 'ANA CONTADORA', 'CRC-RJ 12345', 'PAULO PREFEITO', "
+            u"'PREFEITO MUNICIPAL')"),
         QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (x'") + hex(png) +
             QStringLiteral("', 'S')"),
-        QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME) VALUES (1, 'PREFEITURA', 'N')"),
+        QStringLiteral(
+            u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME) VALUES (1, 'PREFEITURA', 'N')"),
         QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, ENDERECO, CGC) VALUES "
                        u"(2, 'CÂMARA MUNICIPAL', 'T', 'PRAÇA DA CÂMARA, 1', '22.222.222/0001-22')"),
         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
@@ -139,12 +142,15 @@ void addYear(SuiteDatabase& db)
         QStringLiteral("INSERT INTO CHEQORD (ID, ORDPG, CONTA, CHEQN) VALUES (3, 'OP3', '111', "
                        "'9003')"),
         // Bank accounts and their entries.
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, CONTAC) VALUES ('111', 1, '001', "
-                       "'12345-6')"),
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, CONTAC) VALUES ('222', 1, '104', "
-                       "'98765-4')"),
-        QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT, DTCONCILIA) "
-                       "VALUES (1, '111', '2011-03-01', 'Saldo de Banco', 5000.00, 0, '2011-03-01')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, CONTAC) VALUES ('111', 1, '001', "
+            "'12345-6')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, CONTAC) VALUES ('222', 1, '104', "
+            "'98765-4')"),
+        QStringLiteral(
+            "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT, DTCONCILIA) "
+            "VALUES (1, '111', '2011-03-01', 'Saldo de Banco', 5000.00, 0, '2011-03-01')"),
         QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT) "
                        "VALUES (2, '111', '2011-03-15', '9001', 'PAGAMENTO OP1', 0, 600.00)"),
         QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, CHEQN, NOME, CREDI, DEBIT, "
@@ -221,8 +227,8 @@ private slots:
         QCOMPARE(frame.signers[2].date, QStringLiteral("31/03/2011"));
         // The council prints its own name, address and CNPJ, and has no signers.
         const ModelFrame council =
-            loadModelFrame(db_.connection(), march_, 2, {QStringLiteral("T")},
-                           QStringLiteral("5"), signersOfModels2And5());
+            loadModelFrame(db_.connection(), march_, 2, {QStringLiteral("T")}, QStringLiteral("5"),
+                           signersOfModels2And5());
         QCOMPARE(council.entityName, QStringLiteral(u"CÂMARA MUNICIPAL"));
         QCOMPARE(council.entityCnpj, QStringLiteral("22.222.222/0001-22"));
         QCOMPARE(council.signers[0].NOME, QString());
@@ -231,8 +237,8 @@ private slots:
     void model2()
     {
         // Whatever the entity chosen, every entity's advances, one entity per page.
-        const ReportContext council = reportContextFor(QStringLiteral("2011"),
-                                                       QStringLiteral("07"), 2);
+        const ReportContext council =
+            reportContextFor(QStringLiteral("2011"), QStringLiteral("07"), 2);
         const Model2Content content = loadModel2(db_.connection(), council);
         QCOMPARE(content.rows.size(), 2);
         QCOMPARE(content.rows[0].entityName, QStringLiteral(u"CÂMARA MUNICIPAL"));
@@ -243,11 +249,14 @@ private slots:
         QCOMPARE(content.rows[1].observations, QStringLiteral("CONTAS PRESTADAS"));
         QCOMPARE(content.city, QStringLiteral(u"TESTÓPOLIS"));
 
-        const Pdf pdf = Pdf::of(buildModel2Report(content, loadModel2Frame(db_.connection(), march_)),
-                                dir_.filePath(QStringLiteral("modelo2.pdf")));
+        const Pdf pdf =
+            Pdf::of(buildModel2Report(content, loadModel2Frame(db_.connection(), march_)),
+                    dir_.filePath(QStringLiteral("modelo2.pdf")));
         QCOMPARE(pdf.pageCount, 2);
-        QVERIFY(pdf.pages[0].contains(QStringLiteral("DEMONSTRATIVO DOS ADIANTAMENTOS CONCEDIDOS")));
-        QVERIFY(pdf.pages[0].contains(QStringLiteral(u"Órgão / Entidade / Fundo: CÂMARA MUNICIPAL")));
+        QVERIFY(
+            pdf.pages[0].contains(QStringLiteral("DEMONSTRATIVO DOS ADIANTAMENTOS CONCEDIDOS")));
+        QVERIFY(
+            pdf.pages[0].contains(QStringLiteral(u"Órgão / Entidade / Fundo: CÂMARA MUNICIPAL")));
         QVERIFY(pdf.pages[0].contains(QStringLiteral("200,00")));
         QVERIFY(pdf.pages[1].contains(QStringLiteral(u"Órgão / Entidade / Fundo: PREFEITURA")));
         QVERIFY(pdf.pages[1].contains(QStringLiteral("300,00")));
@@ -270,16 +279,15 @@ private slots:
         // 3: 1000 committed, settled, 600 paid: 400 processed. 2: 200 committed, nothing
         // settled: 200 not processed. 1 and 4 are paid in full.
         QTest::newRow("processed") << 0 << true << false << "2011" << QStringList{"3"} << "400.00";
-        QTest::newRow("not processed") << 0 << false << false << "2011" << QStringList{"2"}
-                                       << "200.00";
+        QTest::newRow("not processed")
+            << 0 << false << false << "2011" << QStringList{"2"} << "200.00";
         QTest::newRow("not processed of the council")
             << 2 << false << false << "2011" << QStringList{"2"} << "200.00";
-        QTest::newRow("none of the city hall") << 1 << false << false << "2011" << QStringList{}
-                                               << "0";
-        QTest::newRow("commitments of 2011") << 0 << true << true << "2011" << QStringList{"3"}
-                                             << "400.00";
-        QTest::newRow("commitments of 2010") << 0 << true << true << "2010" << QStringList{}
-                                             << "0";
+        QTest::newRow("none of the city hall")
+            << 1 << false << false << "2011" << QStringList{} << "0";
+        QTest::newRow("commitments of 2011")
+            << 0 << true << true << "2011" << QStringList{"3"} << "400.00";
+        QTest::newRow("commitments of 2010") << 0 << true << true << "2010" << QStringList{} << "0";
     }
     void model5()
     {
@@ -289,8 +297,8 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QStringList, commitments);
         QFETCH(QString, total);
-        const ReportContext context = reportContextFor(QStringLiteral("2011"), QStringLiteral("03"),
-                                                       entity);
+        const ReportContext context =
+            reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), entity);
         Model5Options options;
         options.processados = processados;
         options.filterByYear = filter;
@@ -314,8 +322,9 @@ private slots:
         const Model5Content content = loadModel5(db_.connection(), march_, options);
         QCOMPARE(content.rows.first().source, QStringLiteral("100"));
         QCOMPARE(content.rows.first().group, QStringLiteral("3.3"));
-        const Pdf pdf = Pdf::of(buildModel5Report(content, loadModel5Frame(db_.connection(), march_)),
-                                dir_.filePath(QStringLiteral("modelo5.pdf")));
+        const Pdf pdf =
+            Pdf::of(buildModel5Report(content, loadModel5Frame(db_.connection(), march_)),
+                    dir_.filePath(QStringLiteral("modelo5.pdf")));
         QCOMPARE(pdf.pageCount, 1);
         QVERIFY(pdf.text.contains(QStringLiteral(u"RELAÇÃO DE RESTOS A PAGAR")));
         QVERIFY(pdf.text.contains(QStringLiteral("( X ) Processados")));
@@ -359,8 +368,7 @@ private slots:
         QCOMPARE(content.month, QStringLiteral(u"Março"));
         QCOMPARE(content.statementDate, QStringLiteral("( 31/03/2011 )"));
 
-        const ModelFrame frame =
-            loadModel6Frame(db_.connection(), march_, 1, QDate(2011, 4, 15));
+        const ModelFrame frame = loadModel6Frame(db_.connection(), march_, 1, QDate(2011, 4, 15));
         QCOMPARE(frame.signers.size(), 2);
         QCOMPARE(frame.signers[1].NOME, QStringLiteral("TEREZA TESOUREIRA"));
         QCOMPARE(frame.signers[1].date, QStringLiteral("15/04/2011"));
@@ -458,11 +466,12 @@ private slots:
         QCOMPARE(*content.summary[5].value, money("-100.00"));
         QCOMPARE(content.finalBudget, money("2929.00"));
 
-        const ReportContext context = reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), 0);
-        const Pdf pdf = Pdf::of(buildQuadroAReport(content, loadQuadroAFrame(db_.connection(), context,
-                                                                              period.start,
-                                                                              period.end)),
-                                dir_.filePath(QStringLiteral("quadroa.pdf")));
+        const ReportContext context =
+            reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), 0);
+        const Pdf pdf =
+            Pdf::of(buildQuadroAReport(content, loadQuadroAFrame(db_.connection(), context,
+                                                                 period.start, period.end)),
+                    dir_.filePath(QStringLiteral("quadroa.pdf")));
         QCOMPARE(pdf.pageCount, 1);
         for (const char16_t* expected :
              {u"QUADRO A - CONSOLIDADO", u"REFERÊNTE AO PERÍODO DE 01/03/2011 ATÉ 31/03/2011",
@@ -483,15 +492,16 @@ private slots:
         QTest::addColumn<QStringList>("commitments");
         QTest::addColumn<QString>("paid");
         // Commitment 1 has no link group: always left out.
-        QTest::newRow("budgetary") << true << false << "" << "" << QStringList{"3"} << "600.00";
-        QTest::newRow("extra-budgetary") << false << true << "" << "" << QStringList{"4"}
-                                         << "400.00";
-        QTest::newRow("both boxes clear: both kinds")
-            << false << false << "" << "" << QStringList{"3", "4"} << "1000.00";
-        QTest::newRow("group 002") << false << false << "002" << "" << QStringList{"4"}
-                                   << "400.00";
-        QTest::newRow("account 111") << true << true << "" << "111" << QStringList{"3"}
-                                     << "600.00";
+        QTest::newRow("budgetary") << true << false << ""
+                                   << "" << QStringList{"3"} << "600.00";
+        QTest::newRow("extra-budgetary") << false << true << ""
+                                         << "" << QStringList{"4"} << "400.00";
+        QTest::newRow("both boxes clear: both kinds") << false << false << ""
+                                                      << "" << QStringList{"3", "4"} << "1000.00";
+        QTest::newRow("group 002") << false << false << "002"
+                                   << "" << QStringList{"4"} << "400.00";
+        QTest::newRow("account 111") << true << true << ""
+                                     << "111" << QStringList{"3"} << "600.00";
     }
     void annexIX()
     {
@@ -531,9 +541,9 @@ private slots:
         QCOMPARE(content.filterLabel,
                  QStringLiteral(u"VINGRUPO = 00 VINCODIGO =  - CONTA BANCÁRIA: 222 -"));
         QCOMPARE(content.kindLabel, QString());
-        const Pdf pdf = Pdf::of(buildAnnexIXReport(content, loadAnnexIXFrame(db_.connection(), march_),
-                                                   march_),
-                                dir_.filePath(QStringLiteral("anexo9.pdf")));
+        const Pdf pdf =
+            Pdf::of(buildAnnexIXReport(content, loadAnnexIXFrame(db_.connection(), march_), march_),
+                    dir_.filePath(QStringLiteral("anexo9.pdf")));
         QCOMPARE(pdf.pageCount, 1);
         // Consolidated: the page header names the entity of the rows printed.
         QVERIFY(pdf.text.startsWith(QStringLiteral("PREFEITURA Página 1 de 1")) ||
@@ -560,13 +570,16 @@ private slots:
         QCOMPARE(content.filterLabel, QStringLiteral(u"Função = 12 "));
 
         options.fundebOnly = true;
-        const ReportContext council = reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), 2);
+        const ReportContext council =
+            reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), 2);
         const EducationContent none = loadEducationPayments(db_.connection(), council, options);
         QVERIFY(none.rows.isEmpty());
-        QCOMPARE(none.filterLabel, QStringLiteral(u"Função = 12  - Empresa = 2 - Tipo = \"FM\",\"FO\""));
+        QCOMPARE(none.filterLabel,
+                 QStringLiteral(u"Função = 12  - Empresa = 2 - Tipo = \"FM\",\"FO\""));
 
-        const Pdf pdf = Pdf::of(buildEducationReport(content, loadEducationFrame(db_.connection(), march_)),
-                                dir_.filePath(QStringLiteral("educacao.pdf")));
+        const Pdf pdf =
+            Pdf::of(buildEducationReport(content, loadEducationFrame(db_.connection(), march_)),
+                    dir_.filePath(QStringLiteral("educacao.pdf")));
         QCOMPARE(pdf.pageCount, 1);
         for (const char16_t* expected :
              {u"RELAÇÃO DE PAGAMENTOS REALIZADOS", u"MATERIAL ESCOLAR", u"Total Geral",

@@ -287,7 +287,8 @@ public:
                 const double top = y + px(source.paddingMm);
                 for (const MeasuredText& text : row.texts) {
                     if (!text.image.isNull()) {
-                        const QRectF box(text.x, top, text.width, row.height - 2 * px(source.paddingMm));
+                        const QRectF box(text.x, top, text.width,
+                                         row.height - 2 * px(source.paddingMm));
                         QSizeF size = text.image.size();
                         size.scale(box.size(), Qt::KeepAspectRatio);
                         painter.drawImage(QRectF(box.topLeft(), size), text.image);
@@ -346,8 +347,8 @@ struct Placed {
 
 struct LaidOutPage {
     QList<Placed> bands;
-    QString rowText;       // what "{row}" shows on this page
-    bool rowOfPage = false; // a detail row with a page text starts on this page
+    QString rowText;                   // what "{row}" shows on this page
+    bool rowOfPage = false;            // a detail row with a page text starts on this page
     ReportTotals::PageFigures atStart; // for the page header
     ReportTotals::PageFigures atEnd;   // for the page footer
 };
@@ -618,8 +619,7 @@ void saveReportPdfAs(const ReportDescription& report, QWidget* parent)
     const QString path =
         pdfFileChooser() ? pdfFileChooser()(parent, suggested)
                          : QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"),
-                                                        suggested,
-                                                        QStringLiteral("PDF (*.pdf)"));
+                                                        suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     try {

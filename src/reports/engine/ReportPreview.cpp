@@ -128,11 +128,11 @@ ReportPreviewDialog::ReportPreviewDialog(ReportDescription report, QWidget* pare
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* print = toolBar->addAction(QStringLiteral("Imprimir"), this,
-                                        &ReportPreviewDialog::imprimir);
+    QAction* print =
+        toolBar->addAction(QStringLiteral("Imprimir"), this, &ReportPreviewDialog::imprimir);
     print->setObjectName(QStringLiteral("actionImprimir"));
-    QAction* save = toolBar->addAction(QStringLiteral("Salvar PDF"), this,
-                                       &ReportPreviewDialog::salvarPdf);
+    QAction* save =
+        toolBar->addAction(QStringLiteral("Salvar PDF"), this, &ReportPreviewDialog::salvarPdf);
     save->setObjectName(QStringLiteral("actionSalvarPdf"));
     toolBar->addSeparator();
     toolBar->addAction(QStringLiteral("<<"), this, [this] { goToPage(1); });
@@ -151,8 +151,8 @@ ReportPreviewDialog::ReportPreviewDialog(ReportDescription report, QWidget* pare
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
-    pages_ = new PreviewPages(*layout_, measuring_->pageLayout(), measuring_->logicalDpiY(),
-                              scroll_);
+    pages_ =
+        new PreviewPages(*layout_, measuring_->pageLayout(), measuring_->logicalDpiY(), scroll_);
     scroll_->setWidget(pages_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ReportPreviewDialog::updatePageLabel);

@@ -107,8 +107,8 @@ AnnexIXContent loadAnnexIX(Connection& connection, const ReportContext& context,
         content.filterLabel = QStringLiteral("VINGRUPO = ") + options.group.trimmed() +
                               QStringLiteral(" VINCODIGO = ") + options.link.trimmed();
     if (!account.isEmpty())
-        content.filterLabel += QStringLiteral(u" - CONTA BANCÁRIA: ") + account +
-                               QStringLiteral(" -");
+        content.filterLabel +=
+            QStringLiteral(u" - CONTA BANCÁRIA: ") + account + QStringLiteral(" -");
     if (options.orcamentaria && !options.extraOrcamentaria)
         content.kindLabel = QStringLiteral(u"ORÇAMENTÁRIA");
     else if (options.extraOrcamentaria && !options.orcamentaria)
@@ -138,9 +138,8 @@ ReportDescription buildAnnexIXReport(const AnnexIXContent& content, const ModelF
         pageFrame.entityName = QStringLiteral("{row}");
     applyModelFrame(report, pageFrame);
 
-    QList<ReportText> labels{
-        reportText(content.periodLabel, 0, 70, ReportAlign::Left, 8.5, true),
-        reportText(content.kindLabel, 140, 0, ReportAlign::Right, 8.5, true)};
+    QList<ReportText> labels{reportText(content.periodLabel, 0, 70, ReportAlign::Left, 8.5, true),
+                             reportText(content.kindLabel, 140, 0, ReportAlign::Right, 8.5, true)};
     if (!content.filterLabel.isEmpty())
         labels.append(reportText(content.filterLabel, 70, 70, ReportAlign::Center, 8));
     const ReportColumns columns = annexIXColumns();
@@ -152,8 +151,8 @@ ReportDescription buildAnnexIXReport(const AnnexIXContent& content, const ModelF
     group.keepTogether = false;
     group.details.reserve(content.rows.size());
     for (const AnnexIXRow& row : content.rows) {
-        ReportBand band = columns.row({row.NEMPG, brDate(row.DATAE), row.NOME, row.VAPAG,
-                                       row.DESCO, brDate(row.DTPAG), row.CONTA, row.NROCHEQUE});
+        ReportBand band = columns.row({row.NEMPG, brDate(row.DATAE), row.NOME, row.VAPAG, row.DESCO,
+                                       brDate(row.DTPAG), row.CONTA, row.NROCHEQUE});
         if (consolidated)
             band.pageText = content.entityNames.value(row.entity);
         group.details.append(std::move(band));
@@ -161,7 +160,8 @@ ReportDescription buildAnnexIXReport(const AnnexIXContent& content, const ModelF
     report.groups.append(group);
 
     report.finalBand.rows.append(ReportRow::rule());
-    report.finalBand.rows.append(columns.totals(QStringLiteral("TOTAL"), ReportTotal::Scope::Report));
+    report.finalBand.rows.append(
+        columns.totals(QStringLiteral("TOTAL"), ReportTotal::Scope::Report));
     report.finalBand.rows.append(ReportRow::space(4));
     report.finalBand.rows.append(signatureBlock(frame.signers));
     return report;

@@ -16,11 +16,11 @@ class Connection;
 // "Relação de Pagamentos Realizados" (annex IX): the payments of a period, by entity and
 // commitment, optionally of one resource link and one bank account.
 struct AnnexIXOptions {
-    QString group;      // "Selecione o Vínculo (Opcional)": the link's group
-    QString link;       // and the link
-    QString account;    // "Selecione a Conta:"
-    QDate start;        // "Data Inicial:"
-    QDate end;          // "Data Final:"
+    QString group;   // "Selecione o Vínculo (Opcional)": the link's group
+    QString link;    // and the link
+    QString account; // "Selecione a Conta:"
+    QDate start;     // "Data Inicial:"
+    QDate end;       // "Data Final:"
     bool orcamentaria = true;
     bool extraOrcamentaria = false;
 };

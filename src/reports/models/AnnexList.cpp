@@ -13,8 +13,8 @@ const QList<AnnexEntry>& annexEntries()
 {
     using A = AnnexAction;
     auto doc = [](const char16_t* caption, const char16_t* description, const char* file) {
-        return AnnexEntry{QString::fromUtf16(caption), QString::fromUtf16(description),
-                          A::Template, QString::fromLatin1(file)};
+        return AnnexEntry{QString::fromUtf16(caption), QString::fromUtf16(description), A::Template,
+                          QString::fromLatin1(file)};
     };
     auto report = [](const char16_t* caption, const char16_t* description, A action) {
         return AnnexEntry{QString::fromUtf16(caption), QString::fromUtf16(description), action,
@@ -34,8 +34,7 @@ const QList<AnnexEntry>& annexEntries()
         report(u"MODELO 12", u"Bens Patrimoniais (Demonstrativo da Movimentação)", A::Model12),
         doc(u"MODELO 13", u"Termo de Conferência Anual - *doc", "Modelo.13.doc"),
         doc(u"MODELO 14", u"Pronunciamento do Diregente - *doc", "Modelo.14.doc"),
-        doc(u"MODELO 15", u"Declaração do Responsável pelo Setor Contábil - *doc",
-            "Modelo.15.doc"),
+        doc(u"MODELO 15", u"Declaração do Responsável pelo Setor Contábil - *doc", "Modelo.15.doc"),
         doc(u"MODELO 16", u"Termo de Transferência de Responsabilidade - *doc", "Modelo.16.doc"),
         report(u"MODELO 17", u"Bens Patrimoniais (Termo de Baixa Definitiva)", A::Model17),
         report(u"MODELO 18", u"Ficha Individual de Bens Patrimoniais - FBP", A::Model18),
@@ -87,12 +86,12 @@ TemplateCopy prepareTemplate(const QString& refbasFolder, const QString& dataFol
     if (source.isEmpty()) {
         // The box has always named the module to update; the file and the folder tell the
         // user (or the support) what exactly is missing.
-        result.message = UserMessage{
-            QStringLiteral(u"ATENÇÃO"), UserMessage::Icon::Warning,
-            QStringLiteral(u"Arquivo Não encontrado, Efetue uma Atualização do Módulo: "
-                           u"\"VESK - Auxiliares (Refbas)\"!") +
-                QStringLiteral(u"\r\n\r\nArquivo: ") + fileName + QStringLiteral("\r\nPasta: ") +
-                QDir::toNativeSeparators(published)};
+        result.message =
+            UserMessage{QStringLiteral(u"ATENÇÃO"), UserMessage::Icon::Warning,
+                        QStringLiteral(u"Arquivo Não encontrado, Efetue uma Atualização do Módulo: "
+                                       u"\"VESK - Auxiliares (Refbas)\"!") +
+                            QStringLiteral(u"\r\n\r\nArquivo: ") + fileName +
+                            QStringLiteral("\r\nPasta: ") + QDir::toNativeSeparators(published)};
         return result;
     }
     const QString copies = dataFolder + QStringLiteral("rj");

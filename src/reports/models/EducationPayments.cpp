@@ -18,8 +18,8 @@ EducationQuery educationQuery(const ReportContext& context, const EducationOptio
     if (context.EntidadeRelatorio != 0) {
         conditions += QStringLiteral(" AND (D.EMPRESA = ?) ");
         query.params << context.EntidadeRelatorio;
-        query.filterLabel += QStringLiteral(" - Empresa = ") +
-                             QString::number(context.EntidadeRelatorio);
+        query.filterLabel +=
+            QStringLiteral(" - Empresa = ") + QString::number(context.EntidadeRelatorio);
     }
     if (options.educationOnly)
         conditions += QStringLiteral(" AND (D.FUNCAO = 12) ");
@@ -33,27 +33,26 @@ EducationQuery educationQuery(const ReportContext& context, const EducationOptio
     else if (options.extraOrcamentaria && !options.orcamentaria)
         conditions += QStringLiteral(" AND (D.EXTRA ='S') ");
 
-    query.sql =
-        QStringLiteral("SELECT   P.NEMPG, E.DATAE, P.DTPAG, F.NOME, E.PRODU,   "
-                       "D.PROGRAMA, M.NOME AS PROGRAMA_NOME,   "
-                       "D.FONGRUPO, G.FONGRUPODESC, D.FONCODIGO, C.FONCODIGODESC,   "
-                       "D.VINGRUPO, D.VINCODIGO, V.VINCODIGONOME,   "
-                       "SUM(E.VADEM) AS VADEM,   SUM(P.VAPAG) AS VAPAG "
-                       "FROM VIEWVAPAG_ORDPG(?, ?) P "
-                       "  INNER JOIN DESPES E ON E.PKEMP = P.PKEMP "
-                       "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                       "  INNER JOIN DESFOR F ON F.CODIF = P.CODIF "
-                       "  LEFT JOIN TABPROGRAMA M ON M.PROGRAMA = D.PROGRAMA "
-                       "  LEFT JOIN FONGRUPO G ON G.FONGRUPO = D.FONGRUPO "
-                       "  LEFT JOIN FONCODIGO C ON C.FONCODIGO = D.FONCODIGO "
-                       "  LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO "
-                       "    AND V.VINCODIGO = D.VINCODIGO "
-                       "WHERE     (D.FICHA IS NOT NULL)") +
-        conditions +
-        QStringLiteral(" GROUP BY P.NEMPG, E.DATAE, P.DTPAG, F.NOME, E.PRODU, D.PROGRAMA, "
-                       "M.NOME, D.FONGRUPO, G.FONGRUPODESC, D.FONCODIGO, C.FONCODIGODESC, "
-                       "D.VINGRUPO, D.VINCODIGO, V.VINCODIGONOME "
-                       " ORDER BY 1,2 ");
+    query.sql = QStringLiteral("SELECT   P.NEMPG, E.DATAE, P.DTPAG, F.NOME, E.PRODU,   "
+                               "D.PROGRAMA, M.NOME AS PROGRAMA_NOME,   "
+                               "D.FONGRUPO, G.FONGRUPODESC, D.FONCODIGO, C.FONCODIGODESC,   "
+                               "D.VINGRUPO, D.VINCODIGO, V.VINCODIGONOME,   "
+                               "SUM(E.VADEM) AS VADEM,   SUM(P.VAPAG) AS VAPAG "
+                               "FROM VIEWVAPAG_ORDPG(?, ?) P "
+                               "  INNER JOIN DESPES E ON E.PKEMP = P.PKEMP "
+                               "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                               "  INNER JOIN DESFOR F ON F.CODIF = P.CODIF "
+                               "  LEFT JOIN TABPROGRAMA M ON M.PROGRAMA = D.PROGRAMA "
+                               "  LEFT JOIN FONGRUPO G ON G.FONGRUPO = D.FONGRUPO "
+                               "  LEFT JOIN FONCODIGO C ON C.FONCODIGO = D.FONCODIGO "
+                               "  LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO "
+                               "    AND V.VINCODIGO = D.VINCODIGO "
+                               "WHERE     (D.FICHA IS NOT NULL)") +
+                conditions +
+                QStringLiteral(" GROUP BY P.NEMPG, E.DATAE, P.DTPAG, F.NOME, E.PRODU, D.PROGRAMA, "
+                               "M.NOME, D.FONGRUPO, G.FONGRUPODESC, D.FONCODIGO, C.FONCODIGODESC, "
+                               "D.VINGRUPO, D.VINCODIGO, V.VINCODIGONOME "
+                               " ORDER BY 1,2 ");
     query.params.prepend(options.end);
     query.params.prepend(options.start);
     return query;
@@ -100,9 +99,9 @@ EducationContent loadEducationPayments(Connection& connection, const ReportConte
 
 ModelFrame loadEducationFrame(Connection& connection, const ReportContext& context)
 {
-    ModelFrame frame = loadModelFrame(connection, context, context.EntidadeRelatorio,
-                                      {QStringLiteral(u"RELAÇÃO DE PAGAMENTOS REALIZADOS")},
-                                      QString(), {});
+    ModelFrame frame =
+        loadModelFrame(connection, context, context.EntidadeRelatorio,
+                       {QStringLiteral(u"RELAÇÃO DE PAGAMENTOS REALIZADOS")}, QString(), {});
     frame.footer.clear();
     return frame;
 }
@@ -134,9 +133,9 @@ ReportDescription buildEducationReport(const EducationContent& content, const Mo
     ReportGroup group;
     group.keepTogether = false;
     for (const EducationRow& row : content.rows)
-        group.details.append(columns.row({row.NEMPG, row.NOME, brDate(row.DATAE), row.PRODU,
-                                          row.PROGRAMA, row.FONCODIGO, row.VADEM, row.VAPAG,
-                                          brDate(row.DTPAG)}));
+        group.details.append(
+            columns.row({row.NEMPG, row.NOME, brDate(row.DATAE), row.PRODU, row.PROGRAMA,
+                         row.FONCODIGO, row.VADEM, row.VAPAG, brDate(row.DTPAG)}));
     report.groups.append(group);
     report.finalBand.rows.append(ReportRow::rule());
     report.finalBand.rows.append(
@@ -149,16 +148,14 @@ ReportDescription buildEducationReport(const EducationContent& content, const Mo
         {reportText(QStringLiteral("______________________________"), 10, 80, ReportAlign::Center),
          reportText(QStringLiteral("______________________________"), 107, 80,
                     ReportAlign::Center)}));
-    footer.rows.append(ReportRow::line(
-        {reportText(content.CONN, 10, 80, ReportAlign::Center, 8, true),
-         reportText(content.PREN, 107, 80, ReportAlign::Center, 8, true)}));
-    footer.rows.append(ReportRow::line(
-        {reportText(content.CON, 10, 80, ReportAlign::Center, 8),
-         reportText(content.PRE, 107, 80, ReportAlign::Center, 8)}));
-    footer.rows.append(ReportRow::rule());
     footer.rows.append(
-        ReportRow::line({reportText(QStringLiteral(u"Página {page} de {pages}"), 0, 0,
-                                    ReportAlign::Right, 7)}));
+        ReportRow::line({reportText(content.CONN, 10, 80, ReportAlign::Center, 8, true),
+                         reportText(content.PREN, 107, 80, ReportAlign::Center, 8, true)}));
+    footer.rows.append(ReportRow::line({reportText(content.CON, 10, 80, ReportAlign::Center, 8),
+                                        reportText(content.PRE, 107, 80, ReportAlign::Center, 8)}));
+    footer.rows.append(ReportRow::rule());
+    footer.rows.append(ReportRow::line(
+        {reportText(QStringLiteral(u"Página {page} de {pages}"), 0, 0, ReportAlign::Right, 7)}));
     report.pageFooter = footer;
     return report;
 }

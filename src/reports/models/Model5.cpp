@@ -11,18 +11,17 @@ const QString kAmountPattern = QStringLiteral("#,0.00;(#,0.00)");
 
 ReportColumns model5Columns()
 {
-    return ReportColumns({ReportColumn::text(QStringLiteral("ITEM"), 0, 10, ReportAlign::Right),
-                          ReportColumn::text(QStringLiteral("PROCESSO"), 12, 20),
-                          ReportColumn::text(QStringLiteral("CREDOR"), 33, 62),
-                          ReportColumn::text(QStringLiteral("GRUPO"), 96, 12, ReportAlign::Center),
-                          ReportColumn::text(QStringLiteral("FONTE"), 109, 14, ReportAlign::Center),
-                          ReportColumn::text(QStringLiteral("PROGRAMA"), 124, 16,
-                                             ReportAlign::Center),
-                          ReportColumn::text(QStringLiteral("EMPENHO"), 141, 18,
-                                             ReportAlign::Right),
-                          ReportColumn::money(QStringLiteral("VALOR"), 160, 37,
-                                              QStringLiteral("amount"), kAmountPattern)},
-                         7.5);
+    return ReportColumns(
+        {ReportColumn::text(QStringLiteral("ITEM"), 0, 10, ReportAlign::Right),
+         ReportColumn::text(QStringLiteral("PROCESSO"), 12, 20),
+         ReportColumn::text(QStringLiteral("CREDOR"), 33, 62),
+         ReportColumn::text(QStringLiteral("GRUPO"), 96, 12, ReportAlign::Center),
+         ReportColumn::text(QStringLiteral("FONTE"), 109, 14, ReportAlign::Center),
+         ReportColumn::text(QStringLiteral("PROGRAMA"), 124, 16, ReportAlign::Center),
+         ReportColumn::text(QStringLiteral("EMPENHO"), 141, 18, ReportAlign::Right),
+         ReportColumn::money(QStringLiteral("VALOR"), 160, 37, QStringLiteral("amount"),
+                             kAmountPattern)},
+        7.5);
 }
 
 } // namespace
@@ -65,9 +64,10 @@ Model5Content loadModel5(Connection& connection, const ReportContext& context,
 {
     Model5Content content;
     content.processados = options.processados;
-    const QString year = options.year.trimmed().isEmpty() ? context.AnoATUAL : options.year.trimmed();
-    const QString amount = options.processados ? QStringLiteral("A.PROCESSADO")
-                                               : QStringLiteral("A.NPROCESSADO");
+    const QString year =
+        options.year.trimmed().isEmpty() ? context.AnoATUAL : options.year.trimmed();
+    const QString amount =
+        options.processados ? QStringLiteral("A.PROCESSADO") : QStringLiteral("A.NPROCESSADO");
     QString sql = QStringLiteral("SELECT D.PROC, F.NOME, B.CATEC, C.FONCODIGOTCE, B.PROGRAMA, "
                                  "  A.NEMPG, ") +
                   amount +
@@ -128,22 +128,22 @@ ReportDescription buildModel5Report(const Model5Content& content, const ModelFra
     report.pageHeader.rows.append(ReportRow::line(
         {reportText((content.processados ? yes : no) + QStringLiteral(" Processados"), 40, 50,
                     ReportAlign::Left, 8.5, true),
-         reportText((content.processados ? no : yes) + QStringLiteral(u" NãoProcessados"), 110,
-                    60, ReportAlign::Left, 8.5, true)}));
+         reportText((content.processados ? no : yes) + QStringLiteral(u" NãoProcessados"), 110, 60,
+                    ReportAlign::Left, 8.5, true)}));
     report.pageHeader.rows.append(columns.header().rows);
 
     ReportGroup group;
     group.keepTogether = false;
     for (const Model5Row& row : content.rows)
-        group.details.append(columns.row({QString::number(row.item), row.process, row.creditor,
-                                          row.group, row.source, row.programme, row.commitment,
-                                          row.amount}));
+        group.details.append(
+            columns.row({QString::number(row.item), row.process, row.creditor, row.group,
+                         row.source, row.programme, row.commitment, row.amount}));
     report.groups.append(group);
 
     // The running total at the foot of every page: what the page carries to the next.
     ReportText total = reportText(QString(), 160, 37, ReportAlign::Right, 8, true);
-    total.total = ReportTotal::sum(QStringLiteral("amount"), ReportTotal::Scope::Report,
-                                   kAmountPattern);
+    total.total =
+        ReportTotal::sum(QStringLiteral("amount"), ReportTotal::Scope::Report, kAmountPattern);
     report.pageFooter.rows.prepend(ReportRow::line(
         {reportText(QStringLiteral("TOTAL / TRANSPORTE"), 100, 58, ReportAlign::Right, 8, true),
          total}));

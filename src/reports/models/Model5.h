@@ -13,8 +13,8 @@ class Connection;
 
 // "RELAÇÃO DE RESTOS A PAGAR": the payables left at the end of the year, processed or not.
 struct Model5Options {
-    bool processados = true;  // "SIM": the processed amount; "NÃO": the unprocessed one
-    QString year;             // "Exercicio a ser Impresso: "
+    bool processados = true;   // "SIM": the processed amount; "NÃO": the unprocessed one
+    QString year;              // "Exercicio a ser Impresso: "
     bool filterByYear = false; // "Fazer Filtro por Exercicio"
 };
 
@@ -22,7 +22,7 @@ struct Model5Row {
     int item = 0; // from 1
     QString process;
     QString creditor;
-    QString group; // the expense group: the first characters of the classification
+    QString group;  // the expense group: the first characters of the classification
     QString source; // the court's source code
     QString programme;
     QString commitment;

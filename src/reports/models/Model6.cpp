@@ -80,8 +80,8 @@ ReportSubreport appendixList(const QStringList& titles, const QList<ReportColumn
     ReportSubreport list;
     list.header.rows.append(ReportRow::space(3));
     for (const QString& title : titles)
-        list.header.rows.append(ReportRow::line(
-            {reportText(title, 0, 0, ReportAlign::Center, 9, true)}, true));
+        list.header.rows.append(
+            ReportRow::line({reportText(title, 0, 0, ReportAlign::Center, 9, true)}, true));
     list.header.rows.append(table.header().rows);
     for (const QList<ReportCell>& cells : rows)
         list.details.append(table.row(cells));
@@ -186,9 +186,9 @@ Model6Content loadModel6(Connection& connection, const ReportContext& context,
 ModelFrame loadModel6Frame(Connection& connection, const ReportContext& context, int entity,
                            const QDate& today)
 {
-    ModelFrame frame = loadModelFrame(connection, context, entity,
-                                      {QStringLiteral(u"CONCILIAÇÃO BANCÁRIA")},
-                                      QStringLiteral("6"), {});
+    ModelFrame frame =
+        loadModelFrame(connection, context, entity, {QStringLiteral(u"CONCILIAÇÃO BANCÁRIA")},
+                       QStringLiteral("6"), {});
     frame.signers = loadSigners(connection, signersOfModel6(), entity, brDate(today));
     return frame;
 }
@@ -203,29 +203,31 @@ ReportDescription buildModel6Report(const Model6Content& content, const ModelFra
         ReportGroup group;
         group.startsNewPage = true;
         group.keepTogether = false;
-        group.header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral("Banco: ") + account.BANCO, 0, 50, ReportAlign::Left, 9,
-                        true),
-             reportText(QStringLiteral("Conta: ") + account.CONTAC, 50, 70, ReportAlign::Left, 9,
-                        true),
-             reportText(QStringLiteral(u"Mês: ") + content.month + QStringLiteral(" de ") +
-                            content.year,
-                        120, 0, ReportAlign::Right, 9, true)}));
+        group.header.rows.append(
+            ReportRow::line({reportText(QStringLiteral("Banco: ") + account.BANCO, 0, 50,
+                                        ReportAlign::Left, 9, true),
+                             reportText(QStringLiteral("Conta: ") + account.CONTAC, 50, 70,
+                                        ReportAlign::Left, 9, true),
+                             reportText(QStringLiteral(u"Mês: ") + content.month +
+                                            QStringLiteral(" de ") + content.year,
+                                        120, 0, ReportAlign::Right, 9, true)}));
         group.header.rows.append(ReportRow::rule());
 
         ReportBand summary;
-        const QString statement =
-            account.statementBalance ? formatNumber(*account.statementBalance, kLinePattern)
-                                     : QString();
-        summary.rows.append(line(QStringLiteral(u"SALDO DO EXTRATO DE CONTA NO ÚLTIMO DIA DO MÊS ") +
-                                     content.statementDate,
-                                 statement, true));
+        const QString statement = account.statementBalance
+                                      ? formatNumber(*account.statementBalance, kLinePattern)
+                                      : QString();
+        summary.rows.append(
+            line(QStringLiteral(u"SALDO DO EXTRATO DE CONTA NO ÚLTIMO DIA DO MÊS ") +
+                     content.statementDate,
+                 statement, true));
         summary.rows.append(ReportRow::space(2));
         summary.rows.append(
             line(QStringLiteral(u"1 - Depósitos ainda não creditados no extrato - ANEXO I"),
                  formatNumber(account.totals[kDepositsNotCredited], kLinePattern)));
-        summary.rows.append(line(QStringLiteral(u"2 - Débitos vários não contabilizados - ANEXO II"),
-                                 formatNumber(account.totals[kDebitsNotBooked], kLinePattern)));
+        summary.rows.append(
+            line(QStringLiteral(u"2 - Débitos vários não contabilizados - ANEXO II"),
+                 formatNumber(account.totals[kDebitsNotBooked], kLinePattern)));
         summary.rows.append(
             line(QStringLiteral("(SOMAR)"), formatNumber(account.toAdd(), kLinePattern), true));
         summary.rows.append(ReportRow::space(2));
@@ -237,8 +239,8 @@ ReportDescription buildModel6Report(const Model6Content& content, const ModelFra
         summary.rows.append(line(QStringLiteral("(SUBTRAIR)"),
                                  formatNumber(account.toSubtract(), kLinePattern), true));
         summary.rows.append(ReportRow::space(2));
-        summary.rows.append(
-            line(QStringLiteral("SUB-TOTAL"), formatNumber(account.subtotal(), kLinePattern), true));
+        summary.rows.append(line(QStringLiteral("SUB-TOTAL"),
+                                 formatNumber(account.subtotal(), kLinePattern), true));
         summary.rows.append(ReportRow::rule());
         summary.rows.append(
             line(QStringLiteral(u"SALDO QUE TEM QUE COINCIDIR COM OS REGISTRO CONTÁBEIS:"),

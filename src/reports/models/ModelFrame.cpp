@@ -32,12 +32,11 @@ QString brDate(const QDate& date)
 
 QList<SignerRole> signersOfModels2And5()
 {
-    return {{QStringLiteral("Elaborado por"), QStringLiteral("ELABORADO"),
-             QStringLiteral("CONTADOR")},
-            {QStringLiteral("Conferido por"), QStringLiteral("CONFERIDO"),
-             QStringLiteral(u"SECRETÁRIO DE FINANÇAS")},
-            {QStringLiteral("Visto"), QStringLiteral("VISTO"),
-             QStringLiteral("PREFEITO MUNICIPAL")}};
+    return {
+        {QStringLiteral("Elaborado por"), QStringLiteral("ELABORADO"), QStringLiteral("CONTADOR")},
+        {QStringLiteral("Conferido por"), QStringLiteral("CONFERIDO"),
+         QStringLiteral(u"SECRETÁRIO DE FINANÇAS")},
+        {QStringLiteral("Visto"), QStringLiteral("VISTO"), QStringLiteral("PREFEITO MUNICIPAL")}};
 }
 
 QList<SignerRole> signersOfModel6()
@@ -100,26 +99,25 @@ QList<ReportRow> signatureBlock(const QList<Signer>& signers)
 
     QList<ReportText> headings;
     for (int i = 0; i < signers.size(); ++i)
-        headings.append(reportText(signers[i].heading, column(i), width, ReportAlign::Center, 8,
-                                   true));
+        headings.append(
+            reportText(signers[i].heading, column(i), width, ReportAlign::Center, 8, true));
     rows.append(ReportRow::rule());
     rows.append(ReportRow::line(headings, true));
 
     auto line = [&](const QString& label, auto value) {
-        QList<ReportText> texts{reportText(label, 1, kLabelWidthMm - 1, ReportAlign::Left, 7.5,
-                                           true)};
+        QList<ReportText> texts{
+            reportText(label, 1, kLabelWidthMm - 1, ReportAlign::Left, 7.5, true)};
         for (int i = 0; i < signers.size(); ++i)
-            texts.append(reportText(value(signers[i]), column(i) + 1, width - 2,
-                                    ReportAlign::Left, 7.5));
+            texts.append(
+                reportText(value(signers[i]), column(i) + 1, width - 2, ReportAlign::Left, 7.5));
         rows.append(ReportRow::line(texts));
     };
     line(QStringLiteral("Data"), [](const Signer& s) { return s.date; });
     line(QStringLiteral("Nome"), [](const Signer& s) { return s.NOME; });
     line(QStringLiteral(u"Matrícula"), [](const Signer& s) { return s.MATRICULA; });
     line(QStringLiteral("Cargo"), [](const Signer& s) { return s.CARGO; });
-    ReportRow signature = ReportRow::line(
-        {reportText(QStringLiteral("Assinatura"), 1, kLabelWidthMm - 1, ReportAlign::Left, 7.5,
-                    true)});
+    ReportRow signature = ReportRow::line({reportText(
+        QStringLiteral("Assinatura"), 1, kLabelWidthMm - 1, ReportAlign::Left, 7.5, true)});
     for (int i = 0; i < signers.size(); ++i)
         signature.texts.append(reportText(QStringLiteral("______________________________"),
                                           column(i) + 1, width - 2, ReportAlign::Center, 7.5));
@@ -156,8 +154,8 @@ void applyModelFrame(ReportDescription& report, const ModelFrame& frame)
     rest.grows = true;
     top.texts.append(name);
     top.texts.append(rest);
-    top.texts.append(reportText(QStringLiteral(u"Página {page} de {pages}"), 150, 0,
-                                ReportAlign::Right, 8));
+    top.texts.append(
+        reportText(QStringLiteral(u"Página {page} de {pages}"), 150, 0, ReportAlign::Right, 8));
     header.rows.append(top);
     for (const QString& line : frame.title) {
         ReportText title = reportText(line, 0, 0, ReportAlign::Center, 11, true);
@@ -171,8 +169,8 @@ void applyModelFrame(ReportDescription& report, const ModelFrame& frame)
     ReportBand footer;
     footer.rows.append(signatureBlock(frame.signers));
     footer.rows.append(ReportRow::rule());
-    footer.rows.append(ReportRow::line(
-        {reportText(frame.footer, 0, 0, ReportAlign::Left, 7.5, true)}));
+    footer.rows.append(
+        ReportRow::line({reportText(frame.footer, 0, 0, ReportAlign::Left, 7.5, true)}));
     report.pageFooter = footer;
 }
 

@@ -11,10 +11,11 @@ namespace {
 const QString kPattern = QStringLiteral("#,0.00;-#,0.00");
 
 // The credit type of an appropriation line F.
-const char* const kCreditType = "CASE WHEN COALESCE(F.DOTAC, 0) <> 0 "
-                                "       OR (COALESCE(F.DOTAC, 0) = 0 AND F.CREDITO = 'OR') THEN 'S' "
-                                "     WHEN F.CREDITO IS NULL OR F.CREDITO = 'ES' THEN 'E' "
-                                "     WHEN F.CREDITO = 'EX' THEN 'Ex' END";
+const char* const kCreditType =
+    "CASE WHEN COALESCE(F.DOTAC, 0) <> 0 "
+    "       OR (COALESCE(F.DOTAC, 0) = 0 AND F.CREDITO = 'OR') THEN 'S' "
+    "     WHEN F.CREDITO IS NULL OR F.CREDITO = 'ES' THEN 'E' "
+    "     WHEN F.CREDITO = 'EX' THEN 'Ex' END";
 
 Decimal single(Connection& connection, const QString& sql, const SqlParams& params)
 {
@@ -112,8 +113,7 @@ QuadroAContent loadQuadroA(Connection& connection, const QDate& start, const QDa
         }
     }
 
-    const Decimal initial =
-        single(connection, QStringLiteral("SELECT SUM(DOTAC) FROM DESDIS"), {});
+    const Decimal initial = single(connection, QStringLiteral("SELECT SUM(DOTAC) FROM DESDIS"), {});
     auto credits = [&](const char* kind) {
         return single(connection,
                       QStringLiteral("SELECT SUM(A.VALOR) FROM DESALD A "
@@ -146,12 +146,11 @@ QuadroAContent loadQuadroA(Connection& connection, const QDate& start, const QDa
 ModelFrame loadQuadroAFrame(Connection& connection, const ReportContext& context,
                             const QDate& start, const QDate& end)
 {
-    ModelFrame frame = loadModelFrame(
-        connection, context, context.EntidadeRelatorio,
-        {QStringLiteral("QUADRO A - CONSOLIDADO"),
-         QStringLiteral(u"REFERÊNTE AO PERÍODO DE ") + brDate(start) + QStringLiteral(u" ATÉ ") +
-             brDate(end)},
-        QString(), {});
+    ModelFrame frame = loadModelFrame(connection, context, context.EntidadeRelatorio,
+                                      {QStringLiteral("QUADRO A - CONSOLIDADO"),
+                                       QStringLiteral(u"REFERÊNTE AO PERÍODO DE ") + brDate(start) +
+                                           QStringLiteral(u" ATÉ ") + brDate(end)},
+                                      QString(), {});
     frame.footer = QStringLiteral(u"Deliberação TCE-RJ Nº 199");
     return frame;
 }
@@ -182,10 +181,10 @@ ReportDescription buildQuadroAReport(const QuadroAContent& content, const ModelF
     group.repeatHeader = true;
     group.header = columns.header();
     for (const QuadroARow& row : content.decrees)
-        group.details.append(columns.row({row.LEI, row.DECRETO, brDate(row.DATAPUB),
-                                          quadroACreditTypeName(row.TIPO), row.SUPERAVIT,
-                                          row.EXCESSO_CONVENIOS, row.EXCESSO_OUTROS, row.ANULACAO,
-                                          row.OP_CREDITO}));
+        group.details.append(
+            columns.row({row.LEI, row.DECRETO, brDate(row.DATAPUB), quadroACreditTypeName(row.TIPO),
+                         row.SUPERAVIT, row.EXCESSO_CONVENIOS, row.EXCESSO_OUTROS, row.ANULACAO,
+                         row.OP_CREDITO}));
     group.footer.rows.append(ReportRow::rule());
     group.footer.rows.append(columns.totals(QStringLiteral("TOTAIS"), ReportTotal::Scope::Group));
     report.groups.append(group);
@@ -198,18 +197,18 @@ ReportDescription buildQuadroAReport(const QuadroAContent& content, const ModelF
         {reportText(QStringLiteral("RESUMO"), 20, 160, ReportAlign::Center, 9, true)}, true));
     for (const QuadroASummaryRow& row : content.summary) {
         ReportBand band;
-        band.rows.append(ReportRow::line(
-            {reportText(row.description, 20, 120, ReportAlign::Left, 8.5),
-             reportText(row.value ? formatNumber(*row.value, kPattern) : QString(), 140, 40,
-                        ReportAlign::Right, 8.5)}));
+        band.rows.append(
+            ReportRow::line({reportText(row.description, 20, 120, ReportAlign::Left, 8.5),
+                             reportText(row.value ? formatNumber(*row.value, kPattern) : QString(),
+                                        140, 40, ReportAlign::Right, 8.5)}));
         summary.details.append(band);
     }
     summary.footer.rows.append(ReportRow::rule());
-    summary.footer.rows.append(ReportRow::line(
-        {reportText(QStringLiteral(u"(D) ORÇAMENTO FINAL APURADO (A+B-C)"), 20, 120,
-                    ReportAlign::Left, 8.5, true),
-         reportText(formatNumber(content.finalBudget, kPattern), 140, 40, ReportAlign::Right, 8.5,
-                    true)}));
+    summary.footer.rows.append(
+        ReportRow::line({reportText(QStringLiteral(u"(D) ORÇAMENTO FINAL APURADO (A+B-C)"), 20, 120,
+                                    ReportAlign::Left, 8.5, true),
+                         reportText(formatNumber(content.finalBudget, kPattern), 140, 40,
+                                    ReportAlign::Right, 8.5, true)}));
     summary.footer.rows.append(ReportRow::space(18));
     summary.footer.rows.append(ReportRow::line(
         {reportText(QStringLiteral("______________________________"), 0, 65, ReportAlign::Center),
@@ -218,8 +217,7 @@ ReportDescription buildQuadroAReport(const QuadroAContent& content, const ModelF
                     ReportAlign::Center)}));
     summary.footer.rows.append(ReportRow::line(
         {reportText(QStringLiteral("Assinatura do Prefeito"), 0, 65, ReportAlign::Center),
-         reportText(QStringLiteral("Assinatura do Contador - CRC/RJ"), 66, 65,
-                    ReportAlign::Center),
+         reportText(QStringLiteral("Assinatura do Contador - CRC/RJ"), 66, 65, ReportAlign::Center),
          reportText(QStringLiteral("Assinatura do Controle Interno"), 132, 65,
                     ReportAlign::Center)}));
     report.groups.append(summary);

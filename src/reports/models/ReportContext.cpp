@@ -157,12 +157,12 @@ QString Retorna_Cargo(Connection& connection, const QString& TipoAssina, const Q
                 connection.query(QStringLiteral("SELECT FIRST 1 EMPRESA FROM CADCLI"));
             entity = installation.next() ? installation.integer(0) : 0;
         }
-        Cursor person = connection.query(QStringLiteral("SELECT * FROM RESPONSAVEIS "
-                                                        "WHERE EMPRESA = ? "
-                                                        "AND TIPO_RELAT = ? "
-                                                        "AND TIPO_RESP = ?"),
-                                         {SqlParam(entity), SqlParam(asciiUpper(TipoAssina)),
-                                          SqlParam(asciiUpper(TipoResp))});
+        Cursor person = connection.query(
+            QStringLiteral("SELECT * FROM RESPONSAVEIS "
+                           "WHERE EMPRESA = ? "
+                           "AND TIPO_RELAT = ? "
+                           "AND TIPO_RESP = ?"),
+            {SqlParam(entity), SqlParam(asciiUpper(TipoAssina)), SqlParam(asciiUpper(TipoResp))});
         const int column = person.indexOf(Retorno);
         if (column < 0 || !person.next())
             return QString();

@@ -36,9 +36,9 @@ struct NamedReport {
 QList<NamedReport> annexReports(Connection& connection, const ReportContext& context)
 {
     QList<NamedReport> reports;
-    reports.append({QStringLiteral("modelo-02-adiantamentos"),
-                    buildModel2Report(loadModel2(connection, context),
-                                      loadModel2Frame(connection, context))});
+    reports.append(
+        {QStringLiteral("modelo-02-adiantamentos"),
+         buildModel2Report(loadModel2(connection, context), loadModel2Frame(connection, context))});
     Model5Options model5;
     model5.year = context.AnoATUAL;
     reports.append({QStringLiteral("modelo-05-restos-a-pagar"),
@@ -51,12 +51,11 @@ QList<NamedReport> annexReports(Connection& connection, const ReportContext& con
                     buildModel6Report(loadModel6(connection, context, model6),
                                       loadModel6Frame(connection, context, model6.entity,
                                                       QDate::currentDate()))});
-    reports.append({QStringLiteral("quadro-a-consolidado"),
-                    buildQuadroAReport(loadQuadroA(connection, context.periodStart(),
-                                                   context.periodEnd()),
-                                       loadQuadroAFrame(connection, context,
-                                                        context.periodStart(),
-                                                        context.periodEnd()))});
+    reports.append(
+        {QStringLiteral("quadro-a-consolidado"),
+         buildQuadroAReport(
+             loadQuadroA(connection, context.periodStart(), context.periodEnd()),
+             loadQuadroAFrame(connection, context, context.periodStart(), context.periodEnd()))});
     AnnexIXOptions annexIX;
     annexIX.start = context.periodStart();
     annexIX.end = context.periodEnd();
@@ -135,9 +134,8 @@ void takeAnnexScreenshots(TFrmPrincipalRJ& main, Connection& connection, const Q
     for (const NamedReport& named : annexReports(connection, context.report)) {
         ReportPreviewDialog preview(named.report, &main);
         preview.resize(1100, 820);
-        grab(&preview, out.filePath(QStringLiteral("%1-%2-visualizacao.png")
-                                        .arg(number++)
-                                        .arg(named.file)));
+        grab(&preview,
+             out.filePath(QStringLiteral("%1-%2-visualizacao.png").arg(number++).arg(named.file)));
     }
     // The list once entries were opened: their state pictures change.
     UserDialogs::setMessageHandler([](QWidget*, const UserMessage&) {});

@@ -89,8 +89,7 @@ ReportOptionsWindow::ReportOptionsWindow(const QString& title, const QString& pr
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ReportOptionsWindow::preview(
-    const std::function<std::optional<ReportDescription>()>& build)
+void ReportOptionsWindow::preview(const std::function<std::optional<ReportDescription>()>& build)
 {
     std::optional<ReportDescription> report;
     try {

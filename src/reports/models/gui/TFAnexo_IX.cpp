@@ -126,8 +126,7 @@ void TFAnexo_IX::edContaExit()
     }
     try {
         Cursor row = context_.connection->query(
-            QStringLiteral("select conta, recur from descon where conta = ?"),
-            {edConta->text()});
+            QStringLiteral("select conta, recur from descon where conta = ?"), {edConta->text()});
         lblRecurso->setText(row.next() ? row.text(1) : QString());
     } catch (const AppError& error) {
         UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));

@@ -134,8 +134,7 @@ TfrmRJ_ANEXOS::TfrmRJ_ANEXOS(Connection& connection, PathContext paths, QWidget*
     layout->addWidget(panel);
     layout->addWidget(lvAnexos);
     FormShow();
-    connect(cboEntidade, &QComboBox::currentIndexChanged, this,
-            &TfrmRJ_ANEXOS::cboEntidadeChange);
+    connect(cboEntidade, &QComboBox::currentIndexChanged, this, &TfrmRJ_ANEXOS::cboEntidadeChange);
 }
 
 void TfrmRJ_ANEXOS::FormShow()
@@ -164,8 +163,8 @@ void TfrmRJ_ANEXOS::lvAnexosClick(int index)
         UserDialogs::showMessage(this, chooseMonthMessage());
         return;
     }
-    context_ = reportContextFor(context_.AnoATUAL, cboMes->currentText(),
-                                context_.EntidadeRelatorio);
+    context_ =
+        reportContextFor(context_.AnoATUAL, cboMes->currentText(), context_.EntidadeRelatorio);
     AnnexWindowContext windows;
     windows.connection = &connection_;
     windows.report = context_;
