@@ -12,6 +12,7 @@
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
