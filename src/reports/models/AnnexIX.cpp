@@ -54,10 +54,10 @@ AnnexIXQuery annexIXQuery(const ReportContext& context, const AnnexIXOptions& op
         query.params << context.EntidadeRelatorio;
     }
     // An empty group still leaves out the commitments that have none.
-    query.sql += QStringLiteral(" and DP.vingrupo like ? ");
+    query.sql += QStringLiteral("  and DP.vingrupo like CAST(? AS VARCHAR(10)) ");
     query.params << options.group.trimmed() + u'%';
     if (!options.link.trimmed().isEmpty()) {
-        query.sql += QStringLiteral(" and DP.vincodigo like ? ");
+        query.sql += QStringLiteral(" and DP.vincodigo like CAST(? AS VARCHAR(10)) ");
         query.params << options.link.trimmed() + u'%';
     }
     if (options.orcamentaria && !options.extraOrcamentaria)
