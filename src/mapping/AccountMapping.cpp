@@ -70,8 +70,8 @@ QList<ChartAccount> listAccounts(Connection& connection)
 
 Fields workingFileFields()
 {
-    return {text("BALCO", kBalcoWidth), text("TITCO", kTitcoWidth),
-            text("CODIGO_TCE", kCodeWidth), text("SEQ_TCE", kSeqWidth),
+    return {text("BALCO", kBalcoWidth), text("TITCO", kTitcoWidth), text("CODIGO_TCE", kCodeWidth),
+            text("SEQ_TCE", kSeqWidth),
             Field{QStringLiteral("EMPRESA"), FieldType::Integer, 0, {}}};
 }
 
@@ -245,9 +245,9 @@ void AccountMapping::readWorkingFile()
     rows_.clear();
     if (QFileInfo::exists(workingFilePath())) {
         Table file;
-        file.load(workingFilePath(), {QStringLiteral("BALCO"), QStringLiteral("TITCO"),
-                                      QStringLiteral("CODIGO_TCE"), QStringLiteral("SEQ_TCE"),
-                                      QStringLiteral("EMPRESA")});
+        file.load(workingFilePath(),
+                  {QStringLiteral("BALCO"), QStringLiteral("TITCO"), QStringLiteral("CODIGO_TCE"),
+                   QStringLiteral("SEQ_TCE"), QStringLiteral("EMPRESA")});
         file.setOrder(QStringLiteral("BALCO"));
         const int balco = file.fieldIndex(u"BALCO");
         const int titco = file.fieldIndex(u"TITCO");
@@ -268,11 +268,13 @@ void AccountMapping::readWorkingFile()
 void AccountMapping::saveWorkingFile() const
 {
     // Empty texts are kept as absent values, as the table keeps them.
-    const auto value = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    const auto value = [](const QString& text) {
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
     Table file(workingFileFields());
     for (const ChartAccount& a : rows_) {
-        file.appendLoaded(Row{value(a.BALCO), value(a.TITCO), value(a.CODIGO_TCE),
-                              value(a.SEQ_TCE), QVariant::fromValue(a.EMPRESA)});
+        file.appendLoaded(Row{value(a.BALCO), value(a.TITCO), value(a.CODIGO_TCE), value(a.SEQ_TCE),
+                              QVariant::fromValue(a.EMPRESA)});
     }
     file.finishLoading();
     file.saveBinary(workingFilePath());

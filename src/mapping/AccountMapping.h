@@ -75,10 +75,10 @@ struct AccountSaveSummary {
 };
 
 // The messages of the window.
-UserMessage accountNotFoundMessage();     // a code the court's chart lacks
-UserMessage postingRefusedMessage();      // a heading account ("N") chosen
-UserMessage missingCourtChartMessage();   // PLANO_CONTAS_RJ.XML is missing
-UserMessage saveBeforeFilterQuestion();   // "Mostrar Itens sem Relacionamento"
+UserMessage accountNotFoundMessage();   // a code the court's chart lacks
+UserMessage postingRefusedMessage();    // a heading account ("N") chosen
+UserMessage missingCourtChartMessage(); // PLANO_CONTAS_RJ.XML is missing
+UserMessage saveBeforeFilterQuestion(); // "Mostrar Itens sem Relacionamento"
 UserMessage exchangeSavedMessage(const QString& path);
 UserMessage exchangeReadMessage();
 QString accountCountText(int count); // "N Registro Encontrados..."
@@ -171,7 +171,10 @@ private:
         qint64 EMPRESA;
         bool operator==(const Key&) const = default;
     };
-    friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.BALCO, key.EMPRESA); }
+    friend size_t qHash(const Key& key, size_t seed)
+    {
+        return qHashMulti(seed, key.BALCO, key.EMPRESA);
+    }
     struct StoredValues {
         QString CODIGO_TCE;
         QString SEQ_TCE;

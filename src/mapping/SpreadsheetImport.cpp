@@ -256,8 +256,8 @@ QStringList importSpreadsheet(const QString& workbookPath, const QString& output
                                            u"não cabe no campo %5 (%6) do arquivo %7.")
                                 .arg(sheet)
                                 .arg(r + 1)
-                                .arg(columnLetter(c), cellText(cell), field.name,
-                                     converted.problem, target.fileName));
+                                .arg(columnLetter(c), cellText(cell), field.name, converted.problem,
+                                     target.fileName));
                     }
                     row.append(converted.value);
                 }
@@ -273,10 +273,9 @@ QStringList importSpreadsheet(const QString& workbookPath, const QString& output
         }
     } catch (const AppError& error) {
         QString message = error.message();
-        message += written.isEmpty()
-                       ? QStringLiteral(u"\r\rNenhum arquivo foi gravado.")
-                       : QStringLiteral(u"\r\rArquivos já gravados: ") +
-                             written.join(QStringLiteral(", "));
+        message += written.isEmpty() ? QStringLiteral(u"\r\rNenhum arquivo foi gravado.")
+                                     : QStringLiteral(u"\r\rArquivos já gravados: ") +
+                                           written.join(QStringLiteral(", "));
         throw AppError(message);
     }
     return written;

@@ -12,21 +12,23 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {u"BALCO", u"BALCO"},
-    {u"CODIGO_TCE", u"TCE - SIGFIS"},
-    {u"TITCO", u"DESCRIÇÃO"},
-    {u"SEQ_TCE", u"SEQ. TCE"},
-    {u"EMPRESA", u"EMPRESA"},
+    {u"BALCO", u"BALCO"},      {u"CODIGO_TCE", u"TCE - SIGFIS"}, {u"TITCO", u"DESCRIÇÃO"},
+    {u"SEQ_TCE", u"SEQ. TCE"}, {u"EMPRESA", u"EMPRESA"},
 };
 
 QString value(const mapping::ChartAccount& a, int column)
 {
     switch (column) {
-    case 0: return a.BALCO;
-    case 1: return a.CODIGO_TCE;
-    case 2: return a.TITCO;
-    case 3: return a.SEQ_TCE;
-    case 4: return QString::number(a.EMPRESA);
+    case 0:
+        return a.BALCO;
+    case 1:
+        return a.CODIGO_TCE;
+    case 2:
+        return a.TITCO;
+    case 3:
+        return a.SEQ_TCE;
+    case 4:
+        return QString::number(a.EMPRESA);
     }
     return QString();
 }
@@ -87,8 +89,8 @@ QVariant AccountMappingModel::data(const QModelIndex& index, int role) const
         return value(mapping_.account(index.row()), index.column());
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
-        const CellLook look = mapping_.cellLook(index.row(), field(index.column()),
-                                                index.row() == current_);
+        const CellLook look =
+            mapping_.cellLook(index.row(), field(index.column()), index.row() == current_);
         return suiteColour(role == Qt::BackgroundRole ? look.background : look.text);
     }
     case MaxLengthRole:

@@ -26,8 +26,8 @@ namespace sigfis::gui {
 
 namespace {
 
-const QString kHeading = QStringLiteral(
-    u"  Relacionamento dos Códigos do \r  Plano de Contas VESK com o SIGFIS");
+const QString kHeading =
+    QStringLiteral(u"  Relacionamento dos Códigos do \r  Plano de Contas VESK com o SIGFIS");
 
 QString shown(QString text)
 {
