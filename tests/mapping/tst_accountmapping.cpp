@@ -228,6 +228,46 @@ private slots:
         QCOMPARE(rowOf(again.mapping(), "88888888", 1), -1);
     }
 
+    void listIsTheJoinWithTheJournal()
+    {
+        // The list is read with EXISTS; it must give exactly the rows of the DISTINCT over the
+        // join with the journal and the bank accounts, duplicates of both included.
+        WindowHarness h;
+        fillChart(h);
+        h.db.run({"INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('1', 1, '11110100')",
+                  "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('2', 2, '11110100')",
+                  "INSERT INTO DESCON (CONTA, EMPRESA, BALCO) VALUES ('3', 1, '11100000')",
+                  "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO) VALUES (0, '11100000', "
+                  "'DISPONIVEL')",
+                  "INSERT INTO CONDIA (ID, EMPRESA, BALCO) VALUES (9, 0, '11100000')",
+                  "INSERT INTO CONDIA (ID, EMPRESA, BALCO) VALUES (10, 3, '21210101')"});
+        const QString join = QStringLiteral(
+            "SELECT DISTINCT     CONPLA_VESK.BALCO,     CONPLA_VESK.TITCO,     "
+            "CONPLA_VESK.CODIGO_TCE,     CONPLA_VESK.SEQ_TCE,     CONPLA_VESK.EMPRESA FROM "
+            "CONPLA_VESK     INNER JOIN CONDIA ON CONDIA.BALCO = CONPLA_VESK.BALCO AND "
+            "CONDIA.EMPRESA = CONPLA_VESK.EMPRESA     LEFT  JOIN DESCON ON DESCON.BALCO = "
+            "CONPLA_VESK.BALCO     WHERE (NOT CONPLA_VESK.EMPRESA IS NULL) UNION  SELECT "
+            "DISTINCT     CONPLA.BALCO,     CONPLA.TITCO,     CONPLA.CODIGO_TCE,     "
+            "CONPLA.SEQ_TCE,     CAST(0 AS INTEGER) AS \"EMPRESA\" FROM CONPLA    LEFT JOIN "
+            "DESCON ON DESCON.BALCO = CONPLA.BALCO    WHERE  SUBSTRING(CONPLA.BALCO FROM 5 FOR "
+            "2) = '00' ORDER BY 1");
+        QStringList expected;
+        Cursor c = h.db.connection().query(join);
+        while (c.next())
+            expected << QStringList{c.text(0), c.text(1), c.text(2), c.text(3), c.text(4)}.join(
+                u'/');
+        QStringList got;
+        for (const ChartAccount& a : mapping::listAccounts(h.db.connection()))
+            got << QStringList{a.BALCO, a.TITCO, a.CODIGO_TCE, a.SEQ_TCE,
+                               QString::number(a.EMPRESA)}
+                       .join(u'/');
+        // The entity-0 copy of a heading is the heading itself: one row.
+        QCOMPARE(got.size(), 5);
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, expected);
+    }
+
     void openingWithNothingListed()
     {
         WindowHarness h;
