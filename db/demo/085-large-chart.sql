@@ -2,7 +2,7 @@
    entities keep thousands of detail accounts below the analytic accounts they share; SCALE
    gives each of the two entities 125 of them per unit (12 500 each at scale 100), spread over
    the shared analytic accounts. Each detail account takes its parent's court account, except
-   every seventh, which is left for the user to relate, and has one December posting (debit on
+   one in seven, which is left for the user to relate, and has one December posting (debit on
    the detail account, credit on its parent), so the chart mapping lists it.
    Only entities 2 and 3 are touched: the city hall's files are the same at every scale. */
 
@@ -44,7 +44,7 @@ BEGIN
         INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, TIP, D_C, CREDIT, DEBIT, SALDO,
                                  CODIGO_TCE, SEQ_TCE, DT_INSERIR)
         VALUES (:E, :B, SUBSTRING(:T || ' - DETALHE ' || :K FROM 1 FOR 120), 'A', :DC, 0, 0, 0,
-                IIF(MOD(:K, 7) = 0, NULL, :C), IIF(MOD(:K, 7) = 0, NULL, :S), '2011-01-01');
+                IIF(MOD(:K + :J, 7) = 0, NULL, :C), IIF(MOD(:K + :J, 7) = 0, NULL, :S), '2011-01-01');
         V = MOD(K * 37 + J * 101 + E * 11, 9000) + 100.25;
         D = DATEADD(MOD(K + J, 28) DAY TO DATE '2011-12-01');
         ID = GEN_ID(GEN_CONDIA, 2) - 1;

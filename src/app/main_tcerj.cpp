@@ -7,6 +7,7 @@
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/gui/ExportScreenshots.h"
+#include "mapping/gui/AccountScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
 
 #include <QApplication>
@@ -116,6 +117,12 @@ int main(int argc, char** argv)
         QStringLiteral("Save screenshots of the mapping windows into DIR and quit."),
         QStringLiteral("DIR"));
     parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
+    const QCommandLineOption accountsScreenshot(
+        QStringLiteral("accounts-screenshot"),
+        QStringLiteral("Save screenshots of the chart mapping and the spreadsheet tool into DIR "
+                       "and quit."),
+        QStringLiteral("DIR"));
+    parser.addOption(accountsScreenshot);
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -139,7 +146,8 @@ int main(int argc, char** argv)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
-    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot))
+    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot) ||
+        parser.isSet(accountsScreenshot))
         window.show();
     else
         window.showMaximized();
@@ -169,6 +177,16 @@ int main(int argc, char** argv)
         const QString folder = parser.value(mappingScreenshot);
         QTimer::singleShot(200, &window, [folder, &window] {
             gui::takeMappingScreenshots(window, folder);
+            QApplication::quit();
+        });
+    }
+    if (parser.isSet(accountsScreenshot)) {
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(accountsScreenshot);
+        QTimer::singleShot(200, &window, [folder, &window] {
+            gui::takeAccountScreenshots(window, folder);
             QApplication::quit();
         });
     }

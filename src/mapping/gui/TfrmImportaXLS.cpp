@@ -88,7 +88,7 @@ TfrmImportaXLS::TfrmImportaXLS(QWidget* parent) : QDialog(parent)
     connect(btnArquivo_, &QPushButton::clicked, this, &TfrmImportaXLS::escolherArquivo);
     connect(btnGerar_, &QPushButton::clicked, this, &TfrmImportaXLS::gerar);
     connect(btnSair_, &QPushButton::clicked, this, &TfrmImportaXLS::reject);
-    setFixedSize(520, 230);
+    setFixedSize(520, sizeHint().height());
 }
 
 TfrmImportaXLS::~TfrmImportaXLS()
