@@ -12,6 +12,8 @@
 #include "mapping/gui/TFFonte.h"
 #include "mapping/gui/TFLReceita.h"
 #include "mapping/gui/TFM9.h"
+#include "mapping/gui/TFPlanoContas.h"
+#include "mapping/gui/TfrmImportaXLS.h"
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
@@ -116,7 +118,8 @@ void TFrmPrincipalRJ::buildMenu()
     item(tables, QStringLiteral(u"Relacionamento da Receita Orçamentária"),
          &TFrmPrincipalRJ::relacionamentoReceita);
     tables->addSeparator();
-    nothingYet(tables, QStringLiteral("Relacionamento do Plano de Contas"));
+    item(tables, QStringLiteral("Relacionamento do Plano de Contas"),
+         &TFrmPrincipalRJ::relacionamentoPlanoContas);
 
     QMenu* court = menuBar()->addMenu(QStringLiteral("Tabelas do TCE     "));
     item(court, QStringLiteral("Consulta Tabela de Itens de Receita"),
@@ -135,7 +138,7 @@ void TFrmPrincipalRJ::buildMenu()
     tools->addSeparator();
     QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
     connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
-    nothingYet(tools, QStringLiteral("Importar XLS"));
+    item(tools, QStringLiteral("Importar XLS"), &TFrmPrincipalRJ::importarXls);
 }
 
 std::optional<MappingContext> TFrmPrincipalRJ::mappingContext()
@@ -183,6 +186,20 @@ void TFrmPrincipalRJ::relacionamentoReceita()
         TFM9 form(*context, this);
         form.exec();
     }
+}
+
+void TFrmPrincipalRJ::relacionamentoPlanoContas()
+{
+    if (const auto context = mappingContext()) {
+        TFPlanoContas form(*context, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::importarXls()
+{
+    TfrmImportaXLS form(this);
+    form.exec();
 }
 
 void TFrmPrincipalRJ::consultaItensReceita()

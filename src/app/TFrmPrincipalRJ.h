@@ -50,6 +50,8 @@ public slots:
     void relacionamentoUnidades();
     void relacionamentoFontes();
     void relacionamentoReceita();
+    void relacionamentoPlanoContas(); // "Relacionamento do Plano de Contas"
+    void importarXls();               // "Utilitários" / "Importar XLS"
     void consultaItensReceita();
     void consultaItensDespesa();
 

@@ -7,29 +7,33 @@
 #include "app/gui/UserDialogs.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/gui/ExportScreenshots.h"
+#include "mapping/gui/AccountScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
 #include "reports/models/ReportContext.h"
 #include "reports/models/gui/AnnexScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 using namespace sigfis;
 
 namespace {
 
 // --screenshot DIR: saves pictures of the main window, of the export form after a run, of
-// its error page and of a dialog over its backdrop, then quits. For looking at the program without a desktop.
-void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
-                     const QString& month, const QString& entity, const QString& out)
+// its error page and of a dialog over its backdrop, then quits. For looking at the program without
+// a desktop.
+void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder, const QString& month,
+                     const QString& entity, const QString& out)
 {
     QDir().mkpath(folder);
     auto save = [folder](QWidget* w, const QString& name) {
@@ -53,30 +57,31 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder,
     }
     if (!out.isEmpty())
         form->edCaminho->setText(QDir(out).absolutePath() + QLatin1Char('/'));
-    QObject::connect(form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save, folder] {
-        form->paginas->setCurrentIndex(0);
-        QApplication::processEvents();
-        save(&window, QStringLiteral("03-export-after-run.png"));
-        form->paginas->setTabVisible(1, true);
-        form->paginas->setCurrentIndex(1);
-        QApplication::processEvents();
-        save(&window, QStringLiteral("04-error-log.png"));
-        form->alternarSql();
-        QApplication::processEvents();
-        save(&window, QStringLiteral("05-sql.png"));
-        form->alternarSql();
-        gui::takeExportDialogScreenshots(*form, folder);
-        // A dialog over its dimmed backdrop, as the whole screen shows it.
-        QTimer::singleShot(600, &window, [&window, folder] {
-            if (QScreen* screen = window.screen())
-                screen->grabWindow(0).save(
-                    QDir(folder).filePath(QStringLiteral("06-dialog-over-backdrop.png")));
-            if (QWidget* dialog = QApplication::activeModalWidget())
-                dialog->close();
+    QObject::connect(
+        form, &gui::TfrmGeraArquivoTXT::runEnded, &window, [&window, form, save, folder] {
+            form->paginas->setCurrentIndex(0);
+            QApplication::processEvents();
+            save(&window, QStringLiteral("03-export-after-run.png"));
+            form->paginas->setTabVisible(1, true);
+            form->paginas->setCurrentIndex(1);
+            QApplication::processEvents();
+            save(&window, QStringLiteral("04-error-log.png"));
+            form->alternarSql();
+            QApplication::processEvents();
+            save(&window, QStringLiteral("05-sql.png"));
+            form->alternarSql();
+            gui::takeExportDialogScreenshots(*form, folder);
+            // A dialog over its dimmed backdrop, as the whole screen shows it.
+            QTimer::singleShot(600, &window, [&window, folder] {
+                if (QScreen* screen = window.screen())
+                    screen->grabWindow(0).save(
+                        QDir(folder).filePath(QStringLiteral("06-dialog-over-backdrop.png")));
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
+            window.caminhoEditor();
+            QApplication::quit();
         });
-        window.caminhoEditor();
-        QApplication::quit();
-    });
     gui::watchRunForScreenshot(*form, window, folder);
     form->gerarArquivos();
     if (!form->isRunning())
@@ -95,39 +100,62 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("The suite's settings file (default: vesk.ini beside tcerj)."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption registryFile(QStringLiteral("registry"),
-                                          QStringLiteral("The file that stands for the user's registry key."),
-                                          QStringLiteral("FILE"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("The suite's settings file (default: vesk.ini beside tcerj)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption registryFile(
+        QStringLiteral("registry"),
+        QStringLiteral("The file that stands for the user's registry key."),
+        QStringLiteral("FILE"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save screenshots into DIR and quit."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption month(QStringLiteral("month"),
-                                   QStringLiteral("Month chosen before the screenshot run (01-12)."),
-                                   QStringLiteral("MM"));
+    const QCommandLineOption month(
+        QStringLiteral("month"), QStringLiteral("Month chosen before the screenshot run (01-12)."),
+        QStringLiteral("MM"));
     const QCommandLineOption entity(QStringLiteral("entity"),
                                     QStringLiteral("Entity chosen before the screenshot run."),
                                     QStringLiteral("N"));
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("Output folder of the screenshot run."),
                                  QStringLiteral("DIR"));
-    const QCommandLineOption mappingScreenshot(
-        QStringLiteral("mapping-screenshot"),
-        QStringLiteral("Save screenshots of the mapping windows into DIR and quit."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption annexScreenshot(
-        QStringLiteral("annex-screenshot"),
-        QStringLiteral("Save screenshots of the annex list and its reports into DIR and quit."),
-        QStringLiteral("DIR"));
     const QCommandLineOption reportsPdf(
         QStringLiteral("reports-pdf"),
         QStringLiteral(
             "Write the PDF of every annex report (--month, --entity) into DIR and quit."),
         QStringLiteral("DIR"));
-    parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
-    parser.addOptions({annexScreenshot, reportsPdf});
+    parser.addOptions({settings, registryFile, screenshot, month, entity, out, reportsPdf});
+    // Picture runs of one group of windows each: --NAME-screenshot DIR saves the pictures into
+    // DIR and quits. For looking at the program without a desktop.
+    struct PictureRun {
+        QCommandLineOption option;
+        std::function<void(gui::TFrmPrincipalRJ&, Tdm&, const QString& folder)> take;
+    };
+    auto pictureRun = [](const char* name, const char* what, auto take) {
+        return PictureRun{
+            QCommandLineOption(QString::fromLatin1(name) + QStringLiteral("-screenshot"),
+                               QStringLiteral("Save screenshots of ") + QString::fromLatin1(what) +
+                                   QStringLiteral(" into DIR and quit."),
+                               QStringLiteral("DIR")),
+            take};
+    };
+    const std::vector<PictureRun> pictureRuns = {
+        pictureRun("mapping", "the mapping windows",
+                   [](gui::TFrmPrincipalRJ& w, Tdm&, const QString& folder) {
+                       gui::takeMappingScreenshots(w, folder);
+                   }),
+        pictureRun("accounts", "the chart mapping and the spreadsheet tool",
+                   [](gui::TFrmPrincipalRJ& w, Tdm&, const QString& folder) {
+                       gui::takeAccountScreenshots(w, folder);
+                   }),
+        pictureRun("annex", "the annex list and its reports",
+                   [](gui::TFrmPrincipalRJ& w, Tdm& dm, const QString& folder) {
+                       gui::takeAnnexScreenshots(w, dm.Conexao(), folder);
+                   }),
+    };
+    for (const PictureRun& run : pictureRuns)
+        parser.addOption(run.option);
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -165,8 +193,12 @@ int main(int argc, char** argv)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
-    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot) ||
-        parser.isSet(annexScreenshot))
+    const PictureRun* picturing = nullptr;
+    for (const PictureRun& run : pictureRuns) {
+        if (parser.isSet(run.option))
+            picturing = &run;
+    }
+    if (parser.isSet(screenshot) || picturing)
         window.show();
     else
         window.showMaximized();
@@ -189,23 +221,14 @@ int main(int argc, char** argv)
             takeScreenshots(window, folder, chosenMonth, chosenEntity, outFolder);
         });
     }
-    if (parser.isSet(mappingScreenshot)) {
+    if (picturing) {
+        // Nobody is there to close the message boxes.
         gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
             qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
         });
-        const QString folder = parser.value(mappingScreenshot);
-        QTimer::singleShot(200, &window, [folder, &window] {
-            gui::takeMappingScreenshots(window, folder);
-            QApplication::quit();
-        });
-    }
-    if (parser.isSet(annexScreenshot)) {
-        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
-            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
-        });
-        const QString folder = parser.value(annexScreenshot);
-        QTimer::singleShot(200, &window, [folder, &window, &dm] {
-            gui::takeAnnexScreenshots(window, dm.Conexao(), folder);
+        const QString folder = parser.value(picturing->option);
+        QTimer::singleShot(200, &window, [picturing, folder, &window, &dm] {
+            picturing->take(window, dm, folder);
             QApplication::quit();
         });
     }
