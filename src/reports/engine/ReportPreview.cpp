@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -239,6 +240,14 @@ void ReportPreviewDialog::fitPage()
 void ReportPreviewDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    fitWidth();
+}
+
+void ReportPreviewDialog::showEvent(QShowEvent* event)
+{
+    // The viewport has its real width only once the dialog is laid out on screen.
+    QDialog::showEvent(event);
+    layout()->activate();
     fitWidth();
 }
 
