@@ -4,6 +4,7 @@
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
 #include "export/ExportRun.h"
+#include "export/layouts/ExistingCodes.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/RunFields.h"
 
@@ -21,35 +22,12 @@ QString creditorFilter(const RunValues& run)
                                  : QString();
 }
 
-// The database compares texts as if the shorter were padded with spaces: a code matches
-// another that differs only by trailing spaces, and nothing else (case and leading spaces count).
-QString comparedAs(const QString& code)
-{
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return code.left(end);
-}
-
-// Every non-NULL code of one column, as the per-row "WHERE column = code" would match it.
-QSet<QString> codesOf(Connection& connection, const QString& sql)
-{
-    QSet<QString> codes;
-    Cursor cursor = connection.query(sql);
-    while (cursor.next()) {
-        if (!cursor.isNull(0))
-            codes.insert(comparedAs(cursor.text(0)));
-    }
-    return codes;
-}
-
-
 Layout empenho()
 {
     struct State {
         bool procurementNumbers = true;   // chLicitacao unticked
-        QSet<QString> contracts;
-        QSet<QString> processes;
+        ExistingCodes contracts;
+        ExistingCodes processes;
         // The row's values, read once.
         QString NUMLIC;
         QString documentDigits; // of INSMF
@@ -92,12 +70,12 @@ Layout empenho()
         // The existence checks of contracts and procurement processes, loaded once instead of
         // one statement per commitment.
         s->procurementNumbers = !run.parameters.chLicitacao;
-        s->contracts = codesOf(writer.connection(),
-                               QStringLiteral("SELECT CONTRATOS.CODIGO FROM CONTRATOS"));
+        s->contracts.load(writer.connection(),
+                          QStringLiteral("SELECT CONTRATOS.CODIGO FROM CONTRATOS"));
         s->processes.clear();
         if (s->procurementNumbers)
-            s->processes = codesOf(writer.connection(),
-                                   QStringLiteral("SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC"));
+            s->processes.load(writer.connection(),
+                              QStringLiteral("SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC"));
     };
     l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
         s->NUMLIC = r.text(*NUMLIC);
@@ -174,7 +152,7 @@ Layout empenho()
                                            "\"FORNECEDORES\" "));
         }
         const QString contrato = r.text(*CONTRATO);
-        if (!contrato.isEmpty() && !s->contracts.contains(comparedAs(contrato))) {
+        if (!contrato.isEmpty() && !s->contracts.contains(contrato)) {
             const QString key = QStringLiteral("COD. ") + contrato + QStringLiteral(" - EMP. ") +
                                 r.text(*NEMPG);
             r.writer().fail(TIPO, key,
@@ -184,7 +162,7 @@ Layout empenho()
                                            "\"CONTRATOS\" "));
         }
         if (s->procurementNumbers && !s->NUMLIC.isEmpty() &&
-            !s->processes.contains(comparedAs(s->NUMLIC))) {
+            !s->processes.contains(s->NUMLIC)) {
             const QString key = QStringLiteral("COD. ") + s->NUMLIC + QStringLiteral(" - EMP. ") +
                                 r.text(*NEMPG);
             r.writer().fail(TIPO, key,
