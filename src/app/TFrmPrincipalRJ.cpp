@@ -15,7 +15,11 @@
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
 #include "tools/TFrmEditorTexto.h"
+#include "people/gui/TFrmCadResponsaveis.h"
+#include "tools/DuplicateSuppliers.h"
+#include "tools/gui/TFrmFichasDespesa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,12 +129,15 @@ void TFrmPrincipalRJ::buildMenu()
          &TFrmPrincipalRJ::consultaItensDespesa);
 
     // A menu that is itself the command.
-    menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     "));
+    connect(menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     ")),
+            &QAction::triggered, this, &TFrmPrincipalRJ::cadastroResponsaveis);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral(u"Utilitários     "));
-    nothingYet(tools, QStringLiteral(u"Acertar Envio de Dotação Orçamentária"));
+    item(tools, QStringLiteral(u"Acertar Envio de Dotação Orçamentária"),
+         &TFrmPrincipalRJ::acertarEnvioDotacao);
     tools->addSeparator();
-    nothingYet(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+    item(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+         &TFrmPrincipalRJ::acertaCadastrosDuplicados);
     tools->addSeparator();
     QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
     connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
@@ -204,6 +211,31 @@ void TFrmPrincipalRJ::caminhoEditor()
 {
     TFrmEditorTexto form(dm_.pathContext().settingsFile, this);
     MOSTRA_COM_FUNDO(&form);
+}
+
+void TFrmPrincipalRJ::cadastroResponsaveis()
+{
+    if (const auto context = mappingContext()) {
+        TFrmCadResponsaveis form(*context->connection, dm_.pathContext().settingsFile,
+                                 context->lockCheck, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::acertarEnvioDotacao()
+{
+    if (const auto context = mappingContext()) {
+        TFrmFichasDespesa form(*context->connection, context->lockCheck, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::acertaCadastrosDuplicados()
+{
+    const QString folder =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (const auto message = tools::runDuplicateTool(folder, dm_.pathContext().settingsFile))
+        UserDialogs::showMessage(this, *message);
 }
 
 QWidget* TFrmPrincipalRJ::buildTopBand()
