@@ -8,6 +8,7 @@
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/gui/ExportScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
+#include "people/gui/RegisterScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,7 +116,13 @@ int main(int argc, char** argv)
         QStringLiteral("mapping-screenshot"),
         QStringLiteral("Save screenshots of the mapping windows into DIR and quit."),
         QStringLiteral("DIR"));
+    const QCommandLineOption registerScreenshot(
+        QStringLiteral("register-screenshot"),
+        QStringLiteral("Save screenshots of the register, dispatch dates and searches into DIR "
+                       "and quit."),
+        QStringLiteral("DIR"));
     parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
+    parser.addOption(registerScreenshot);
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -139,7 +146,8 @@ int main(int argc, char** argv)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
-    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot))
+    if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot) ||
+        parser.isSet(registerScreenshot))
         window.show();
     else
         window.showMaximized();
@@ -169,6 +177,16 @@ int main(int argc, char** argv)
         const QString folder = parser.value(mappingScreenshot);
         QTimer::singleShot(200, &window, [folder, &window] {
             gui::takeMappingScreenshots(window, folder);
+            QApplication::quit();
+        });
+    }
+    if (parser.isSet(registerScreenshot)) {
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(registerScreenshot);
+        QTimer::singleShot(200, &window, [folder, &window, &dm] {
+            gui::takeRegisterScreenshots(window, dm.Conexao(), folder);
             QApplication::quit();
         });
     }
