@@ -33,10 +33,9 @@ void insertAppropriations(Connection& connection, int rows)
                                     "?, 'N')"));
     for (int i = 1; i <= rows; ++i) {
         const QString organ = QString::number(1 + i % 20).rightJustified(2, u'0');
-        insert.bindAll({i, 1 + i % 3, organ,
-                        QStringLiteral("02.") + organ + QStringLiteral(".001"),
-                        QString::number(2000 + i % 400), QStringLiteral("3390") +
-                        QString::number(i % 100).rightJustified(4, u'0'),
+        insert.bindAll({i, 1 + i % 3, organ, QStringLiteral("02.") + organ + QStringLiteral(".001"),
+                        QString::number(2000 + i % 400),
+                        QStringLiteral("3390") + QString::number(i % 100).rightJustified(4, u'0'),
                         QString::number(100 + i % 30)});
         insert.execute(transaction);
     }
@@ -102,9 +101,9 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    Cursor check = db.connection().query(
-        QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR = ?"),
-        {QDate(2011, 2 + (rounds - 1) % 10, 1)});
+    Cursor check =
+        db.connection().query(QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR = ?"),
+                              {QDate(2011, 2 + (rounds - 1) % 10, 1)});
     check.next();
     std::printf("Fichas de Despesa, %d appropriations (median of %d rounds)\n", rows, rounds);
     std::printf("  open (statement and grid)  %8.1f ms\n", load);

@@ -21,8 +21,8 @@ BoundCondition accountSearchStatement(const AccountSearchInput& input)
 
     BoundCondition statement{QStringLiteral("SELECT * FROM DESCON "), {}};
     for (qsizetype i = 0; i < conditions.size(); ++i) {
-        statement.sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
-                         conditions.at(i).sql;
+        statement.sql +=
+            (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions.at(i).sql;
         statement.params << conditions.at(i).params;
     }
     return statement;

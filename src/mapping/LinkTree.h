@@ -37,8 +37,8 @@ void sortLinks(QList<LinkRow>& rows);
 // before ("GGG   group name"), and under it one node per link ("GGG CCC   link name").
 struct LinkGroupNode {
     QString text;
-    QStringList links;    // the texts of its link nodes
-    QList<int> rows;      // the row of each link node
+    QStringList links; // the texts of its link nodes
+    QList<int> rows;   // the row of each link node
 };
 QList<LinkGroupNode> buildLinkTree(const QList<LinkRow>& sortedRows);
 

@@ -8,7 +8,8 @@ namespace sigfis::people {
 
 QString responsavelSelect()
 {
-    return QStringLiteral("SELECT * FROM RESPONSAVEIS RS\r\nWHERE \r\nEMPRESA = ?\r\nAND CODIGO = ?");
+    return QStringLiteral(
+        "SELECT * FROM RESPONSAVEIS RS\r\nWHERE \r\nEMPRESA = ?\r\nAND CODIGO = ?");
 }
 
 CdsResponsavel::CdsResponsavel(Connection& connection)
@@ -56,6 +57,9 @@ void CdsResponsavel::setValue(QStringView field, const QVariant& value)
 {
     if (!isEditing())
         throw AppError(QStringLiteral(u"O registro não está em edição."));
+    // An empty box over an empty column is no change: only what the user changed is written.
+    if (value.toString().isEmpty() && rows_.value(0, field).isNull())
+        return;
     rows_.setValue(0, field, value);
 }
 

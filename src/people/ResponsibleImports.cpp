@@ -36,10 +36,10 @@ const RoleGroup kRoles[] = {
      u"VISTO", u""},
     {"FINAN", "NOME_FINAN", "CARGO_FINAN", "INIMANDATO_FINANCAS", "FIMMANDATO_FINANCAS",
      u"CONFERIDO", u"SECRETÁRIO DE FINANÇAS"},
-    {"AUTORID", "NOME_AUTORID", "CARGO_AUTORID", "INIMANDATO_AUTORIDADE",
-     "FIMMANDATO_AUTORIDADE", u"VISTO", u"PREFEITO MUNICIPAL"},
-    {"GESTOR", "NOME_GESTOR", "CARGO_GESTOR", "INIMANDATO_GESTOR", "FIMMANDATO_GESTOR",
-     u"VISTO", u""},
+    {"AUTORID", "NOME_AUTORID", "CARGO_AUTORID", "INIMANDATO_AUTORIDADE", "FIMMANDATO_AUTORIDADE",
+     u"VISTO", u"PREFEITO MUNICIPAL"},
+    {"GESTOR", "NOME_GESTOR", "CARGO_GESTOR", "INIMANDATO_GESTOR", "FIMMANDATO_GESTOR", u"VISTO",
+     u""},
 };
 
 QString column(const char* prefix, const char* suffix)
@@ -195,17 +195,16 @@ int importFromSettings(Connection& connection, const QString& settingsFile)
             const QString name = ini.value(kSection, QString::fromLatin1(p.nameKey));
             if (E_VAZIO(name))
                 continue;
-            savePerson(connection,
-                       {{QStringLiteral("EMPRESA"), entity},
-                        {QStringLiteral("NOME"), name},
-                        {QStringLiteral("MATRICULA"),
-                         p.registrationKey
-                             ? ini.value(kSection, QString::fromLatin1(p.registrationKey))
-                             : QString()},
-                        {QStringLiteral("CARGO"),
-                         ini.value(kSection, QString::fromLatin1(p.positionKey))},
-                        {QStringLiteral("TIPO_RESP"), QString::fromUtf16(p.responsibilityType)},
-                        {QStringLiteral("TIPO_RELAT"), QString::fromUtf16(p.signatureType)}});
+            savePerson(
+                connection,
+                {{QStringLiteral("EMPRESA"), entity},
+                 {QStringLiteral("NOME"), name},
+                 {QStringLiteral("MATRICULA"),
+                  p.registrationKey ? ini.value(kSection, QString::fromLatin1(p.registrationKey))
+                                    : QString()},
+                 {QStringLiteral("CARGO"), ini.value(kSection, QString::fromLatin1(p.positionKey))},
+                 {QStringLiteral("TIPO_RESP"), QString::fromUtf16(p.responsibilityType)},
+                 {QStringLiteral("TIPO_RELAT"), QString::fromUtf16(p.signatureType)}});
             ++added;
         }
     } catch (const AppError&) {

@@ -101,9 +101,9 @@ std::optional<ValidationFailure> validateRecord(const QString& entity, const QSt
                                                 const QString& position)
 {
     if (E_VAZIO(entity))
-        return ValidationFailure{RecordField::Entity,
-                                 QStringLiteral(
-                                     u"Código da Empresa do Responsável precisa ser Informado!")};
+        return ValidationFailure{
+            RecordField::Entity,
+            QStringLiteral(u"Código da Empresa do Responsável precisa ser Informado!")};
     if (E_VAZIO(name))
         return ValidationFailure{RecordField::Name,
                                  QStringLiteral(u"O Nome do Responsável precisa ser Informado!")};

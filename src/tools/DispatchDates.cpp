@@ -5,7 +5,8 @@ namespace sigfis::tools {
 QString dispatchDatesSelect()
 {
     return QStringLiteral(
-        "SELECT\r\n A.FICHA, A.DT_INSERIR, A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO,\r\n"
+        "SELECT\r\n A.FICHA, A.DT_INSERIR, A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, "
+        "A.FONCODIGO,\r\n"
         " A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, (A.PODER||A.ORGAO) AS ORGAO\r\nFROM DESDIS A\r\n"
         " WHERE A.EXTRA = 'N'\r\nGROUP BY\r\n A.FICHA, A.DT_INSERIR, A.EMPRESA, A.CATEC, A.CODLO, "
         "A.PROJATIV,\r\n A.FONCODIGO, A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PODER, A.ORGAO");

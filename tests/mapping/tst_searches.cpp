@@ -68,7 +68,8 @@ void insertLinks(WindowHarness& h)
         QStringLiteral("INSERT INTO VINCODIGO VALUES ('001', '010', 'FUNDEB 60')"),
         QStringLiteral("INSERT INTO VINCODIGO VALUES ('002', '001', 'SEM GRUPO')"),
         QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (1, '001', '010')"),
-        QStringLiteral("INSERT INTO DESCON (CONTA, VINGRUPO, VINCODIGO) VALUES ('9', '003', '010')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, VINGRUPO, VINCODIGO) VALUES ('9', '003', '010')"),
     });
 }
 
@@ -85,13 +86,14 @@ private slots:
         QTest::addColumn<QStringList>("values");
         const QString one = QStringLiteral(" (Upper(F) like ? escape '\\')");
         QTest::newRow("one term") << "casa" << one << QStringList{"CASA%"};
-        QTest::newRow("two terms") << "casa; rio " << one + " AND " + one
-                                   << QStringList{"CASA%", "%RIO %"};
-        QTest::newRow("trailing semicolon") << " casa ;" << one + " AND " + one
-                                            << QStringList{"CASA%", "%%"};
+        QTest::newRow("two terms")
+            << "casa; rio " << one + " AND " + one << QStringList{"CASA%", "%RIO %"};
+        QTest::newRow("trailing semicolon")
+            << " casa ;" << one + " AND " + one << QStringList{"CASA%", "%%"};
         QTest::newRow("quote") << "d'agua" << one << QStringList{"D'AGUA%"};
         QTest::newRow("wildcards typed") << "10%_a\\" << one << QStringList{"10\\%\\_A\\\\%"};
-        QTest::newRow("accents keep their case") << "ção" << one << QStringList{u"çãO%"_qs};
+        QTest::newRow("accents keep their case")
+            << "ção" << one << QStringList{QStringLiteral(u"çãO%")};
     }
 
     void searchCondition()
@@ -132,8 +134,7 @@ private slots:
         QCOMPARE(accounts(searchAccounts(c, {QStringLiteral("1"), {}, QStringLiteral("001")})),
                  (QStringList{"2001", "1001"}));
         // What the user types is searched for as itself.
-        QCOMPARE(accounts(searchAccounts(c, {{}, QStringLiteral("10%"), {}})),
-                 QStringList{"10%A"});
+        QCOMPARE(accounts(searchAccounts(c, {{}, QStringLiteral("10%"), {}})), QStringList{"10%A"});
         QCOMPARE(accounts(searchAccounts(c, {{}, QStringLiteral("10xa'"), {}})),
                  QStringList{"10XA'B"});
         QVERIFY(searchAccounts(c, {{}, QStringLiteral("' OR 1=1 --"), {}}).isEmpty());
@@ -173,7 +174,7 @@ private slots:
             window.grid()->setCurrentIndex(window.model()->index(1, 0));
             window.btnOk->click();
             QCOMPARE(window.result(), int(QDialog::Accepted));
-            QCOMPARE(rememberedAccount(), std::optional<QString>(QStringLiteral("2001")));
+            QVERIFY(rememberedAccount() == std::optional<QString>(QStringLiteral("2001")));
         }
         // The next opening finds the remembered account.
         TFrmpesqconta again(h.db.connection(), QStringLiteral("1"));
@@ -213,8 +214,7 @@ private slots:
         const QList<LinkGroupNode> tree = buildLinkTree(rows);
         QCOMPARE(tree.size(), 3);
         QCOMPARE(tree[0].text, QStringLiteral("001   EDUCACAO"));
-        QCOMPARE(tree[0].links,
-                 (QStringList{"001 010   FUNDEB 60", "001 020   FUNDEB 40"}));
+        QCOMPARE(tree[0].links, (QStringList{"001 010   FUNDEB 60", "001 020   FUNDEB 40"}));
         QCOMPARE(tree[1].text, QStringLiteral("002   "));
         QCOMPARE(tree[2].links, QStringList{"003 010   SUS FUNDO"});
         QCOMPARE(rows.at(tree[0].rows[1]).VINCODIGONOME, QStringLiteral("FUNDEB 40"));

@@ -88,7 +88,7 @@ private slots:
     void numberingFollowsTheHighestNumber()
     {
         WindowHarness h;
-        QCOMPARE(people::nextPersonNumber(h.db.connection()), 1);
+        QCOMPARE(people::nextPersonNumber(h.db.connection()), qint64(1));
         // Read back in no fixed order, the last row is not the highest number.
         h.db.run({QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME) VALUES (1, 1, "
                                  "'A')"),
@@ -96,35 +96,37 @@ private slots:
                                  "'B')"),
                   QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME) VALUES (2, 3, "
                                  "'C')")});
-        QCOMPARE(people::nextPersonNumber(h.db.connection()), 8);
+        QCOMPARE(people::nextPersonNumber(h.db.connection()), qint64(8));
     }
 
     void responsibilityListsAndHints_data()
     {
         QTest::addColumn<QString>("signature");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("elaborado") << "ELABORADO"
-                                   << QStringList{"CONTADOR", u"RESPONSÁVEL PELOS BENS"_qs,
-                                                  "RESP. PELOS BENS ALMOXARIFADO"};
-        QTest::newRow("conferido")
-            << "CONFERIDO"
-            << QStringList{u"SECRETÁRIO DE FINANÇAS"_qs, u"RESPONSÁVEL PELOS CHEQUES"_qs,
-                           u"COORDENADOR GERAL PATRIMÔNIO"_qs, "COORD. GERAL ALMOXARIFADO"};
+        QTest::newRow("elaborado")
+            << "ELABORADO"
+            << QStringList{"CONTADOR", QStringLiteral(u"RESPONSÁVEL PELOS BENS"),
+                           "RESP. PELOS BENS ALMOXARIFADO"};
+        QTest::newRow("conferido") << "CONFERIDO"
+                                   << QStringList{QStringLiteral(u"SECRETÁRIO DE FINANÇAS"),
+                                                  QStringLiteral(u"RESPONSÁVEL PELOS CHEQUES"),
+                                                  QStringLiteral(u"COORDENADOR GERAL PATRIMÔNIO"),
+                                                  "COORD. GERAL ALMOXARIFADO"};
         QTest::newRow("visto") << "VISTO"
                                << QStringList{"PREFEITO MUNICIPAL",
-                                              u"SECRETÁRIO DE ADMINISTRAÇÃO"_qs};
+                                              QStringLiteral(u"SECRETÁRIO DE ADMINISTRAÇÃO")};
         QTest::newRow("none chosen")
             << ""
             << QStringList{"CONTADOR",
                            "COORD. GERAL ALMOXARIFADO",
-                           u"COORDENADOR GERAL PATRIMÔNIO"_qs,
+                           QStringLiteral(u"COORDENADOR GERAL PATRIMÔNIO"),
                            "PREFEITO MUNICIPAL",
-                           u"RESPONSÁVEL PELA CONTABILIDADE"_qs,
-                           u"RESPONSÁVEL PELOS CHEQUES"_qs,
-                           u"RESPONSÁVEL PELOS BENS"_qs,
+                           QStringLiteral(u"RESPONSÁVEL PELA CONTABILIDADE"),
+                           QStringLiteral(u"RESPONSÁVEL PELOS CHEQUES"),
+                           QStringLiteral(u"RESPONSÁVEL PELOS BENS"),
                            "RESP. PELOS BENS ALMOXARIFADO",
-                           u"SECRETÁRIO DE ADMINISTRAÇÃO"_qs,
-                           u"SECRETÁRIO DE FINANÇAS"_qs,
+                           QStringLiteral(u"SECRETÁRIO DE ADMINISTRAÇÃO"),
+                           QStringLiteral(u"SECRETÁRIO DE FINANÇAS"),
                            "TESOUREIRO"};
     }
 
@@ -139,19 +141,28 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("contador") << "CONTADOR" << "Aplica-se aos Anexos 2,5,6 e IX";
-        QTest::newRow("bens") << u"RESPONSÁVEL PELOS BENS"_qs << "Aplica-se aos Anexos 11,12 e 17";
-        QTest::newRow("almox") << "RESP. PELOS BENS ALMOXARIFADO" << "Aplica-se aos Anexos 20 e 21";
-        QTest::newRow("financas") << u"SECRETÁRIO DE FINANÇAS"_qs << "Aplica-se aos Anexos 2,5 e IX";
-        QTest::newRow("cheques") << u"RESPONSÁVEL PELOS CHEQUES"_qs << "Aplica-se ao Anexo 6";
-        QTest::newRow("patrimonio") << u"COORDENADOR GERAL PATRIMÔNIO"_qs
-                                    << "Aplica-se aos Anexos 11,12 e 17";
-        QTest::newRow("coord almox") << "COORD. GERAL ALMOXARIFADO" << "Aplica-se aos Anexos 20 e 21";
-        QTest::newRow("prefeito") << "PREFEITO MUNICIPAL" << "Aplica-se aos Anexos 2,5 e IX";
-        QTest::newRow("administracao") << u"SECRETÁRIO DE ADMINISTRAÇÃO"_qs
+        QTest::newRow("contador") << "CONTADOR"
+                                  << "Aplica-se aos Anexos 2,5,6 e IX";
+        QTest::newRow("bens") << QStringLiteral(u"RESPONSÁVEL PELOS BENS")
+                              << "Aplica-se aos Anexos 11,12 e 17";
+        QTest::newRow("almox") << "RESP. PELOS BENS ALMOXARIFADO"
+                               << "Aplica-se aos Anexos 20 e 21";
+        QTest::newRow("financas") << QStringLiteral(u"SECRETÁRIO DE FINANÇAS")
+                                  << "Aplica-se aos Anexos 2,5 e IX";
+        QTest::newRow("cheques") << QStringLiteral(u"RESPONSÁVEL PELOS CHEQUES")
+                                 << "Aplica-se ao Anexo 6";
+        QTest::newRow("patrimonio")
+            << QStringLiteral(u"COORDENADOR GERAL PATRIMÔNIO") << "Aplica-se aos Anexos 11,12 e 17";
+        QTest::newRow("coord almox") << "COORD. GERAL ALMOXARIFADO"
+                                     << "Aplica-se aos Anexos 20 e 21";
+        QTest::newRow("prefeito") << "PREFEITO MUNICIPAL"
+                                  << "Aplica-se aos Anexos 2,5 e IX";
+        QTest::newRow("administracao") << QStringLiteral(u"SECRETÁRIO DE ADMINISTRAÇÃO")
                                        << "Aplica-se aos Anexos 11,12,17,20 e 21";
-        QTest::newRow("tesoureiro") << "TESOUREIRO" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("tesoureiro") << "TESOUREIRO"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void annexHints()
@@ -196,7 +207,7 @@ private slots:
                                w->btnPrimeiro, w->btnPesquisar})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!w->edPesquisa->isEnabled());
-        QCOMPARE(w->focusWidget(), w->edEmpresa);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->edEmpresa));
 
         w->cancelar();
         QVERIFY(!w->isEditing());
@@ -217,9 +228,10 @@ private slots:
         };
         const QList<Step> steps = {
             {[&] { w->edEmpresa->setText(QStringLiteral("   ")); },
-             u"Código da Empresa do Responsável precisa ser Informado!"_qs, w->edEmpresa},
+             QStringLiteral(u"Código da Empresa do Responsável precisa ser Informado!"),
+             w->edEmpresa},
             {[&] { w->edEmpresa->setText(QStringLiteral("1")); },
-             u"O Nome do Responsável precisa ser Informado!"_qs, w->edNome},
+             QStringLiteral(u"O Nome do Responsável precisa ser Informado!"), w->edNome},
             {[&] { w->edNome->setText(QStringLiteral("MARIA DA SILVA")); },
              "O Tipo de Assinatura precisa ser informado!", w->cboTipoRelat},
             {[&] { w->cboTipoRelat->setCurrentIndex(0); }, "O Cargo precisa ser informado!",
@@ -263,7 +275,7 @@ private slots:
         w->inserir();
         QCOMPARE(w->edCodigo->text(), QStringLiteral("6"));
         fill(*w, QStringLiteral("1"), QStringLiteral("ANA"), QStringLiteral("CONFERIDO"),
-             u"RESPONSÁVEL PELOS CHEQUES"_qs, QStringLiteral("TESOUREIRA"));
+             QStringLiteral(u"RESPONSÁVEL PELOS CHEQUES"), QStringLiteral("TESOUREIRA"));
         QCOMPARE(w->lbAnexos->text(), QStringLiteral("Aplica-se ao Anexo 6"));
         QVERIFY(w->ok());
         QCOMPARE(r.person("NOME", 6), QStringLiteral("ANA"));
@@ -283,7 +295,7 @@ private slots:
         QCOMPARE(items(w->cboTipoResp).size(), 2);
         w->alterar();
         QVERIFY(w->isEditing());
-        QCOMPARE(w->focusWidget(), w->edNome);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->edNome));
         w->edNome->setText(QStringLiteral("JOSE SOUZA"));
         QVERIFY(w->ok());
         QCOMPARE(r.person("NOME", 5), QStringLiteral("JOSE SOUZA"));
@@ -314,8 +326,9 @@ private slots:
         QCOMPARE(w->cboTipoResp->currentIndex(), -1);
         QVERIFY(w->lbAnexos->text().isEmpty());
         w->cboTipoRelat->setCurrentIndex(w->cboTipoRelat->findText(QStringLiteral("VISTO")));
-        QCOMPARE(items(w->cboTipoResp),
-                 (QStringList{"PREFEITO MUNICIPAL", u"SECRETÁRIO DE ADMINISTRAÇÃO"_qs}));
+        QCOMPARE(
+            items(w->cboTipoResp),
+            (QStringList{"PREFEITO MUNICIPAL", QStringLiteral(u"SECRETÁRIO DE ADMINISTRAÇÃO")}));
     }
 
     void refusedSaveIsTranslatedAndStaysInEdit()
@@ -445,8 +458,7 @@ private slots:
         QCOMPARE(of("TIPO_RESP", "PREFEITA"), QStringLiteral("PREFEITO MUNICIPAL"));
         QCOMPARE(of("CRC", "PREFEITA"), QStringLiteral("<null>"));
         QCOMPARE(of("EMPRESA", "TESOUREIRO X"), QStringLiteral("4"));
-        QCOMPARE(h.scalar("SELECT COUNT(DISTINCT CODIGO) FROM RESPONSAVEIS"),
-                 QStringLiteral("3"));
+        QCOMPARE(h.scalar("SELECT COUNT(DISTINCT CODIGO) FROM RESPONSAVEIS"), QStringLiteral("3"));
         // Only into an empty register.
         QCOMPARE(people::importFromEntities(h.db.connection()), 0);
     }

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(h.messages.size(), 1);
         QCOMPARE(h.messages.first().text, QStringLiteral(u"Data Inválida!"));
         QCOMPARE(h.messages.first().icon, UserMessage::Icon::Warning);
-        QCOMPARE(window.focusWidget(), window.edData);
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.edData));
         QVERIFY(!window.rows().hasChanges());
 
         window.edData->setDate(QDate(2011, 3, 1));
@@ -137,10 +137,10 @@ private slots:
         TFrmFichasDespesa window(h.db.connection(), [] { return std::optional<DatabaseLock>(); });
         window.show();
         const int row = rowOf(window.rows(), QStringLiteral("02.01.002"));
-        QVERIFY(window.model()->setData(window.model()->index(row, 0),
-                                        QStringLiteral("15/04/2011")));
-        QVERIFY(!window.model()->setData(window.model()->index(row, 0),
-                                         QStringLiteral("31/02/2011")));
+        QVERIFY(
+            window.model()->setData(window.model()->index(row, 0), QStringLiteral("15/04/2011")));
+        QVERIFY(
+            !window.model()->setData(window.model()->index(row, 0), QStringLiteral("31/02/2011")));
         QVERIFY(window.save());
         QCOMPARE(h.messages.size(), 1);
         QCOMPARE(h.messages.first().title, QStringLiteral(u"Atenção"));
@@ -153,7 +153,8 @@ private slots:
         h.messages.clear();
         QVERIFY(window.save());
         QCOMPARE(h.messages.size(), 1);
-        QVERIFY(window.model()->setData(window.model()->index(row, 0), QStringLiteral("__/__/____")));
+        QVERIFY(
+            window.model()->setData(window.model()->index(row, 0), QStringLiteral("__/__/____")));
         QVERIFY(window.save());
         QCOMPARE(h.scalar("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR IS NULL"),
                  QStringLiteral("4"));

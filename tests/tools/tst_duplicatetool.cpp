@@ -49,8 +49,9 @@ private slots:
 
         // No address set: the quotes stay, empty between them.
         touch(settings, "[VESK]\r\nANO=2011\r\n");
-        QVERIFY(runDuplicateTool(folder, settings, [](const QString&) { return true; })
-                    ->text.contains(QStringLiteral("em: \"\"!")));
+        QVERIFY(runDuplicateTool(folder, settings, [](const QString&) {
+                    return true;
+                })->text.contains(QStringLiteral("em: \"\"!")));
     }
 
     void foundToolIsStartedByItsPath()
@@ -94,8 +95,9 @@ private slots:
     {
         const UserMessage m = duplicateToolProblemMessage();
         QCOMPARE(m.title, QStringLiteral(u"Atenção"));
-        QCOMPARE(m.text, QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" "
-                                        "!\r\r               Favor Verificar !!!               "));
+        QCOMPARE(m.text,
+                 QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" "
+                                "!\r\r               Favor Verificar !!!               "));
     }
 };
 

@@ -133,8 +133,8 @@ bool TFrmPesquisaVinculo::eventFilter(QObject* watched, QEvent* event)
 void TFrmPesquisaVinculo::carregar()
 {
     try {
-        links_ = mapping::searchLinks(connection_, edPesquisa->text(),
-                                      chkSomenteUsados->isChecked());
+        links_ =
+            mapping::searchLinks(connection_, edPesquisa->text(), chkSomenteUsados->isChecked());
     } catch (const AppError& error) {
         links_.clear();
         UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));

@@ -88,8 +88,7 @@ QVariant AccountListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-TFrmpesqconta::TFrmpesqconta(Connection& connection, const QString& entityFilter,
-                             QWidget* parent)
+TFrmpesqconta::TFrmpesqconta(Connection& connection, const QString& entityFilter, QWidget* parent)
     : QDialog(parent), connection_(connection), entityFilter_(entityFilter)
 {
     setObjectName(QStringLiteral("Frmpesqconta"));
@@ -180,8 +179,8 @@ void TFrmpesqconta::showEvent(QShowEvent* event)
 void TFrmpesqconta::procurar()
 {
     try {
-        model_->setRows(mapping::searchAccounts(
-            connection_, {entityFilter_, edConta->text(), edBanco->text()}));
+        model_->setRows(mapping::searchAccounts(connection_,
+                                                {entityFilter_, edConta->text(), edBanco->text()}));
     } catch (const AppError& error) {
         model_->setRows({});
         UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));

@@ -84,8 +84,7 @@ private:
 };
 
 // Opens the account search modally over `parent`; the account chosen with OK, or nothing.
-std::optional<mapping::AccountRow> chooseAccount(Connection& connection,
-                                                 const QString& entityFilter,
-                                                 QWidget* parent = nullptr);
+std::optional<mapping::AccountRow>
+chooseAccount(Connection& connection, const QString& entityFilter, QWidget* parent = nullptr);
 
 } // namespace sigfis::gui

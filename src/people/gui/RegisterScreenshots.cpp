@@ -41,8 +41,7 @@ template <typename T> void whenModal(std::function<void(T*)> act)
 
 } // namespace
 
-void takeRegisterScreenshots(TFrmPrincipalRJ& main, Connection& connection,
-                             const QString& folder)
+void takeRegisterScreenshots(TFrmPrincipalRJ& main, Connection& connection, const QString& folder)
 {
     QDir().mkpath(folder);
     const auto save = [folder](QWidget* window, const QString& name) {
@@ -56,7 +55,8 @@ void takeRegisterScreenshots(TFrmPrincipalRJ& main, Connection& connection,
         window->pages->setCurrentIndex(1);
         save(window, QStringLiteral("31-responsaveis-lista.png"));
         window->inserir();
-        window->cboTipoRelat->setCurrentIndex(window->cboTipoRelat->findText(QStringLiteral("CONFERIDO")));
+        window->cboTipoRelat->setCurrentIndex(
+            window->cboTipoRelat->findText(QStringLiteral("CONFERIDO")));
         window->cboTipoResp->setCurrentIndex(0);
         save(window, QStringLiteral("32-responsaveis-inclusao.png"));
         window->cancelar();

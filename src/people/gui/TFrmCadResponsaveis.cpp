@@ -347,7 +347,8 @@ void TFrmCadResponsaveis::showRecord()
     cboTipoResp->setCurrentIndex(cboTipoResp->findText(cds_.text(u"TIPO_RESP")));
     responsibilityTypeChanged();
     try {
-        lbNomeEmpresa->setText(people::entityName(connection_, edEmpresa->text()).value_or(QString()));
+        lbNomeEmpresa->setText(
+            people::entityName(connection_, edEmpresa->text()).value_or(QString()));
     } catch (const AppError&) {
         lbNomeEmpresa->clear();
     }

@@ -29,8 +29,7 @@ const QDate kNoDate(1899, 12, 30);
 
 } // namespace
 
-TFrmFichasDespesa::TFrmFichasDespesa(Connection& connection, LockCheck lockCheck,
-                                     QWidget* parent)
+TFrmFichasDespesa::TFrmFichasDespesa(Connection& connection, LockCheck lockCheck, QWidget* parent)
     : EditGridWindow(dispatchSetup(), tools::dispatchDatesTable(), &connection,
                      std::move(lockCheck), parent)
 {
