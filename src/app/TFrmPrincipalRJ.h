@@ -52,8 +52,8 @@ public slots:
     void relacionamentoReceita();
     void consultaItensReceita();
     void consultaItensDespesa();
-    void cadastroResponsaveis();      // "Cadastro de Responsáveis     "
-    void acertarEnvioDotacao();       // "Utilitários" / "Acertar Envio de Dotação Orçamentária"
+    void cadastroResponsaveis(); // "Cadastro de Responsáveis     "
+    void acertarEnvioDotacao();  // "Utilitários" / "Acertar Envio de Dotação Orçamentária"
     void acertaCadastrosDuplicados(); // "Utilitários" / "Acerta Cadastros Duplicador  (...)"
 
 private:
