@@ -174,6 +174,12 @@ UserMessage plainMessage(const QString& text)
     return m;
 }
 
+QString deleteQuestion(const QString& name)
+{
+    return QStringLiteral(u"Confirma a Exclusão do Responsável ") + name.trimmed() +
+           QStringLiteral(" ?");
+}
+
 UserMessage deletedMessage()
 {
     return plainMessage(QStringLiteral(u"Exclusão efetuada com Sucesso!"));

@@ -55,6 +55,8 @@ UserMessage deletedMessage();      // "Exclusão efetuada com Sucesso!"
 UserMessage deleteFailedMessage(); // "Erro ao Excluir o Registro!" titled "Erro"
 UserMessage openFailedMessage();   // "Erro ao Abrir o Registro!" titled "Erro"
 UserMessage plainMessage(const QString& text);
+// The question asked before a person is deleted.
+QString deleteQuestion(const QString& name);
 
 // The name of an entity of TABEMPRESA, or nothing (also when the code is not a number).
 std::optional<QString> entityName(Connection& connection, const QString& code);

@@ -302,8 +302,20 @@ private slots:
         QCOMPARE(r.person("RG", 5), QStringLiteral("12345"));
         QCOMPARE(r.h.scalar("SELECT COUNT(*) FROM RESPONSAVEIS"), QStringLiteral("2"));
 
-        // Delete: no question, the message after.
+        // Delete: asked first; "No" keeps the person.
+        QStringList asked;
+        bool answer = false;
+        w->setDeleteQuestion([&](QWidget*, const QString& question) {
+            asked << question;
+            return answer;
+        });
         r.h.messages.clear();
+        w->excluir();
+        QCOMPARE(asked,
+                 QStringList{QStringLiteral(u"Confirma a Exclusão do Responsável JOSE SOUZA ?")});
+        QVERIFY(r.h.messages.isEmpty());
+        QCOMPARE(r.person("NOME", 5), QStringLiteral("JOSE SOUZA"));
+        answer = true;
         w->excluir();
         QCOMPARE(r.h.messages.size(), 1);
         QCOMPARE(r.h.messages.first().text, QStringLiteral(u"Exclusão efetuada com Sucesso!"));

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -485,6 +486,15 @@ bool TFrmCadResponsaveis::ok()
 void TFrmCadResponsaveis::excluir()
 {
     if (!cds_.hasRecord() || cds_.isEditing())
+        return;
+    // One click must not lose a person: the deletion is confirmed first.
+    const QString question = people::deleteQuestion(cds_.text(u"NOME"));
+    const bool confirmed = askDelete_
+                               ? askDelete_(this, question)
+                               : QMessageBox::question(this, QStringLiteral(u"Atenção"), question,
+                                                       QMessageBox::Yes | QMessageBox::No,
+                                                       QMessageBox::No) == QMessageBox::Yes;
+    if (!confirmed)
         return;
     const UserMessages refused = cds_.remove(lockCheck_);
     if (refused.isEmpty()) {

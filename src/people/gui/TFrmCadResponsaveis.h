@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -51,6 +52,12 @@ public:
     void openListRow(int row);
     // A click on a column title of the list.
     void sortList(int gridColumn);
+
+    // Asks before a deletion; true to delete. The default is a Yes/No box.
+    void setDeleteQuestion(std::function<bool(QWidget*, const QString&)> ask)
+    {
+        askDelete_ = std::move(ask);
+    }
 
     const people::CdsResponsavel& CdsResponsavel() const { return cds_; }
     const EditableTable& listRows() const { return list_; }
@@ -120,6 +127,7 @@ private:
     bool shown_ = false;
     bool listOpen_ = false;
     bool lookingUpEntity_ = false;
+    std::function<bool(QWidget*, const QString&)> askDelete_;
 };
 
 } // namespace sigfis::gui
