@@ -370,6 +370,21 @@ private slots:
         w->edNome->setText(QStringLiteral("ACEITO"));
         QVERIFY(w->ok());
         QCOMPARE(r.person("NOME", 1), QStringLiteral("ACEITO"));
+
+        // A refused deletion: its box, and the person stays, shown and stored.
+        r.h.db.run({QStringLiteral("CREATE TRIGGER TESTE_RESP_BD FOR RESPONSAVEIS BEFORE DELETE "
+                                   "AS BEGIN EXCEPTION E_RESP; END")});
+        w->setDeleteQuestion([](QWidget*, const QString&) { return true; });
+        w->navigate(TFrmCadResponsaveis::Move::First);
+        r.h.messages.clear();
+        w->excluir();
+        QCOMPARE(r.h.messages.size(), 1);
+        QCOMPARE(r.h.messages.first().title, QStringLiteral("Erro"));
+        QCOMPARE(r.h.messages.first().icon, UserMessage::Icon::Error);
+        QCOMPARE(r.h.messages.first().text, QStringLiteral("Erro ao Excluir o Registro!"));
+        QCOMPARE(w->edNome->text(), QStringLiteral("ACEITO"));
+        QCOMPARE(r.person("NOME", 1), QStringLiteral("ACEITO"));
+        QVERIFY(!w->isEditing());
     }
 
     void listSearchOrderAndNavigation()
