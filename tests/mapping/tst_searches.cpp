@@ -86,8 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("values");
         const QString one = QStringLiteral(" (Upper(F) like ? escape '\\')");
         QTest::newRow("one term") << "casa" << one << QStringList{"CASA%"};
-        QTest::newRow("two terms")
-            << "casa; rio " << one + " AND " + one << QStringList{"CASA%", "%RIO %"};
+        QTest::newRow("two terms") << "casa; rio " << one + " AND " + one
+                                   << QStringList{"CASA%", "% RIO %"}; // the last term as typed
         QTest::newRow("trailing semicolon")
             << " casa ;" << one + " AND " + one << QStringList{"CASA%", "%%"};
         QTest::newRow("quote") << "d'agua" << one << QStringList{"D'AGUA%"};
