@@ -109,11 +109,17 @@ QWidget* TFrmCadResponsaveis::buildRecordPage()
 {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
+    // One width for the labels of the page and of the panel of the two lists, so they line up.
+    const auto label = [](const QString& text, QWidget* parent) {
+        auto* l = new QLabel(text, parent);
+        l->setFixedWidth(180);
+        return l;
+    };
     edCodigo = new QLineEdit(page);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
     edCodigo->setReadOnly(true); // the number is given, never typed
     edCodigo->setMaximumWidth(90);
-    form->addRow(QStringLiteral(u"Código:"), edCodigo);
+    form->addRow(label(QStringLiteral(u"Código:"), page), edCodigo);
 
     auto* entityRow = new QHBoxLayout;
     edEmpresa = new QLineEdit(page);
@@ -128,16 +134,16 @@ QWidget* TFrmCadResponsaveis::buildRecordPage()
     entityRow->addWidget(edEmpresa);
     entityRow->addWidget(btnPesqEmpresa);
     entityRow->addWidget(lbNomeEmpresa, 1);
-    form->addRow(QStringLiteral("Entidade:"), entityRow);
+    form->addRow(label(QStringLiteral("Entidade:"), page), entityRow);
 
     edNome = new QLineEdit(page);
     edNome->setObjectName(QStringLiteral("edNome"));
     edNome->setMaxLength(60);
-    form->addRow(QStringLiteral(u"Nome do Responsável:"), edNome);
+    form->addRow(label(QStringLiteral(u"Nome do Responsável:"), page), edNome);
     edMatricula = new QLineEdit(page);
     edMatricula->setObjectName(QStringLiteral("edMatricula"));
     edMatricula->setMaxLength(30);
-    form->addRow(QStringLiteral(u"Nº da Matricula:"), edMatricula);
+    form->addRow(label(QStringLiteral(u"Nº da Matricula:"), page), edMatricula);
 
     pnlTipos = new QWidget(page);
     pnlTipos->setObjectName(QStringLiteral("pnlTipos"));
@@ -147,7 +153,7 @@ QWidget* TFrmCadResponsaveis::buildRecordPage()
     cboTipoRelat->setObjectName(QStringLiteral("cboTipoRelat"));
     cboTipoRelat->addItems(people::signatureTypes());
     cboTipoRelat->setCurrentIndex(-1);
-    types->addRow(QStringLiteral("Tipo de Assinatura"), cboTipoRelat);
+    types->addRow(label(QStringLiteral("Tipo de Assinatura"), pnlTipos), cboTipoRelat);
     auto* respRow = new QHBoxLayout;
     cboTipoResp = new QComboBox(pnlTipos);
     cboTipoResp->setObjectName(QStringLiteral("cboTipoResp"));
@@ -159,13 +165,13 @@ QWidget* TFrmCadResponsaveis::buildRecordPage()
     lbAnexos->setStyleSheet(QStringLiteral("color: #1f3b5a; font-weight: bold;"));
     respRow->addWidget(cboTipoResp);
     respRow->addWidget(lbAnexos, 1);
-    types->addRow(QStringLiteral("Tipo de Responsabilidade:"), respRow);
+    types->addRow(label(QStringLiteral("Tipo de Responsabilidade:"), pnlTipos), respRow);
     form->addRow(pnlTipos);
 
     edCargo = new QLineEdit(page);
     edCargo->setObjectName(QStringLiteral("edCargo"));
     edCargo->setMaxLength(50);
-    form->addRow(QStringLiteral("Cargo:"), edCargo);
+    form->addRow(label(QStringLiteral("Cargo:"), page), edCargo);
 
     for (QLineEdit* e : {edCodigo, edEmpresa, edNome, edMatricula, edCargo})
         e->installEventFilter(this);

@@ -79,13 +79,16 @@ QDate TFrmFichasDespesa::chosenDate() const
 void TFrmFichasDespesa::FormShow()
 {
     loadRows(tools::dispatchDatesSelect());
-    // The form's widths, in characters: DATA, EMP., CATEC, CODLO, PROJATIV, FONCODIGO,
-    // SUBFUNCAO, FUNCAO, PROGRAMA, ORGAO.
+    // The form's widths, in characters (DATA, EMP., CATEC, CODLO, PROJATIV, FONCODIGO,
+    // SUBFUNCAO, FUNCAO, PROGRAMA, ORGAO), widened where a code or title needs more.
     static const int widths[] = {14, 5, 12, 8, 8, 10, 11, 7, 10, 6};
     const int character = grid()->fontMetrics().averageCharWidth();
+    QHeaderView* header = grid()->horizontalHeader();
     for (int column = 0; column < model()->columnCount() && column < 10; ++column) {
-        grid()->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
-        grid()->setColumnWidth(column, widths[column] * character + 12);
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        grid()->resizeColumnToContents(column);
+        grid()->setColumnWidth(
+            column, qMax(grid()->columnWidth(column) + 8, widths[column] * character + 12));
     }
 }
 
