@@ -14,6 +14,7 @@
 #include "mapping/gui/TFM9.h"
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
+#include "reports/models/gui/TfrmRJ_ANEXOS.h"
 #include "tools/TFrmEditorTexto.h"
 #include "people/gui/TFrmCadResponsaveis.h"
 #include "tools/DuplicateSuppliers.h"
@@ -348,7 +349,11 @@ void TFrmPrincipalRJ::gerarArquivos()
 
 void TFrmPrincipalRJ::anexos()
 {
-    // The annex window arrives with the annex reports.
+    try {
+        showChild(new TfrmRJ_ANEXOS(dm_.Conexao(), dm_.pathContext()));
+    } catch (const AppError& error) {
+        UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
 }
 
 void TFrmPrincipalRJ::sair()

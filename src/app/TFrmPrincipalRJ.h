@@ -42,7 +42,7 @@ public:
 
 public slots:
     void gerarArquivos();   // side bar "Gerar Arquivos"
-    void anexos();          // side bar "ANEXOS" (the annex window comes later)
+    void anexos();          // side bar "ANEXOS": the annex list
     void sair();            // "Sair"
     void caminhoEditor();   // "Utilitários" / "Caminho do Editor de Texto (Bloco de Notas)"
     // "Relacionamento das Tabelas" and "Tabelas do TCE": each opens its window modally.

@@ -9,6 +9,8 @@
 #include "export/gui/ExportScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
 #include "people/gui/RegisterScreenshots.h"
+#include "reports/models/ReportContext.h"
+#include "reports/models/gui/AnnexScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,12 +118,22 @@ int main(int argc, char** argv)
         QStringLiteral("mapping-screenshot"),
         QStringLiteral("Save screenshots of the mapping windows into DIR and quit."),
         QStringLiteral("DIR"));
+    const QCommandLineOption annexScreenshot(
+        QStringLiteral("annex-screenshot"),
+        QStringLiteral("Save screenshots of the annex list and its reports into DIR and quit."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption reportsPdf(
+        QStringLiteral("reports-pdf"),
+        QStringLiteral(
+            "Write the PDF of every annex report (--month, --entity) into DIR and quit."),
+        QStringLiteral("DIR"));
+    parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
+    parser.addOptions({annexScreenshot, reportsPdf});
     const QCommandLineOption registerScreenshot(
         QStringLiteral("register-screenshot"),
         QStringLiteral("Save screenshots of the register, dispatch dates and searches into DIR "
                        "and quit."),
         QStringLiteral("DIR"));
-    parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
     parser.addOption(registerScreenshot);
     parser.process(app);
 
@@ -142,12 +154,26 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (parser.isSet(reportsPdf)) {
+        try {
+            const ReportContext context =
+                reportContextFor(currentYear(dm.Conexao()),
+                                 parser.isSet(month) ? parser.value(month) : QStringLiteral("03"),
+                                 parser.isSet(entity) ? parser.value(entity).toInt() : 0);
+            gui::writeAnnexReportPdfs(dm.Conexao(), context, parser.value(reportsPdf));
+        } catch (const AppError& error) {
+            qCritical("%s", qPrintable(error.message()));
+            return 1;
+        }
+        return 0;
+    }
+
     const FileUserRegistry registry(parser.isSet(registryFile) ? parser.value(registryFile)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
     if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot) ||
-        parser.isSet(registerScreenshot))
+        parser.isSet(annexScreenshot) || parser.isSet(registerScreenshot))
         window.show();
     else
         window.showMaximized();
@@ -177,6 +203,16 @@ int main(int argc, char** argv)
         const QString folder = parser.value(mappingScreenshot);
         QTimer::singleShot(200, &window, [folder, &window] {
             gui::takeMappingScreenshots(window, folder);
+            QApplication::quit();
+        });
+    }
+    if (parser.isSet(annexScreenshot)) {
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(annexScreenshot);
+        QTimer::singleShot(200, &window, [folder, &window, &dm] {
+            gui::takeAnnexScreenshots(window, dm.Conexao(), folder);
             QApplication::quit();
         });
     }

@@ -214,7 +214,17 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
 
     outcome_.HouveErro = !log_.isEmpty();
     outcome_.cancelled = Parar_;
-    if (outcome_.HouveErro) {
+    if (settings_.checkOnly) {
+        // A check of the month: the same log as a real run, and no file to point to.
+        outcome_.finalMessage =
+            outcome_.HouveErro
+                ? attention(UserMessage::Icon::Warning,
+                            QStringLiteral(u"Conferência Concluída Com Erro, Clique em Visualizar "
+                                           u"Erros para Conferir!\r\rNenhum arquivo foi gravado."))
+                : attention(UserMessage::Icon::Information,
+                            QStringLiteral(u"Conferência Concluída Sem Erros!\r\r"
+                                           u"Nenhum arquivo foi gravado."));
+    } else if (outcome_.HouveErro) {
         outcome_.finalMessage = attention(
             UserMessage::Icon::Warning,
             QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));

@@ -176,24 +176,10 @@ QString encodeField(FieldKind kind, int width, const FieldValue& value)
     return out;
 }
 
-RecordBuilder& RecordBuilder::add(FieldKind kind, int width, const FieldValue& value)
-{
-    appendField(text_, kind, width, value);
-    return *this;
-}
-
 void appendEncodedRecord(QByteArray& out, QStringView record)
 {
     cp1252::appendEncoded(out, record);
     out.append("\r\n", 2);
-}
-
-QByteArray encodeRecord(QStringView record)
-{
-    QByteArray out;
-    out.reserve(record.size() + 2);
-    appendEncodedRecord(out, record);
-    return out;
 }
 
 QString personKind(QStringView document)

@@ -48,21 +48,8 @@ void appendTextField(QString& out, FieldKind kind, int width, QStringView text);
 void appendAmountField(QString& out, int width, const Decimal& amount);
 void appendDateField(QString& out, int width, const QDate& date);
 
-// Concatenates encoded fields in layout order.
-class RecordBuilder
-{
-public:
-    RecordBuilder& add(FieldKind kind, int width, const FieldValue& value = {});
-    const QString& text() const { return text_; }
-    qsizetype length() const { return text_.size(); }
-    void clear() { text_.clear(); }
-
-private:
-    QString text_;
-};
-
-// Bytes of one finished record: code page 1252 ('?' for what it cannot hold) and CR LF.
-QByteArray encodeRecord(QStringView record);
+// Bytes of one finished record, appended to `out`: code page 1252 ('?' for what it cannot
+// hold) and CR LF.
 void appendEncodedRecord(QByteArray& out, QStringView record);
 
 // The person kind of a creditor's CPF/CNPJ column: "2" for a CNPJ (14 digits), else "1".

@@ -156,15 +156,20 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
 
     auto* bottom = new QHBoxLayout;
     btSequencia = new QPushButton(QStringLiteral(u"Sequência de Importação"), this);
+    btConferir = new QPushButton(QStringLiteral(u"Conferir o Mês"), this);
+    btConferir->setToolTip(QStringLiteral(
+        u"Faz todas as conferências da geração e grava o log de erros, sem gravar nenhum arquivo."));
     btGerar = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     bottom->addWidget(btSequencia);
     bottom->addStretch();
+    bottom->addWidget(btConferir);
     bottom->addWidget(btGerar);
     bottom->addWidget(btCancelar);
     layout->addLayout(bottom);
     connect(btSequencia, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::sequenciaImportacao);
     connect(btGerar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::gerarArquivos);
+    connect(btConferir, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::conferirMes);
     connect(btCancelar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::cancelar);
 
     auto* sqlKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
@@ -669,6 +674,16 @@ void TfrmGeraArquivoTXT::alternarSql()
 
 void TfrmGeraArquivoTXT::gerarArquivos()
 {
+    startRun(false);
+}
+
+void TfrmGeraArquivoTXT::conferirMes()
+{
+    startRun(true);
+}
+
+void TfrmGeraArquivoTXT::startRun(bool checkOnly)
+{
     if (thread_ || !context_.connection)
         return;
     paginas->setCurrentIndex(GenerationPage);
@@ -701,11 +716,13 @@ void TfrmGeraArquivoTXT::gerarArquivos()
     settings.Mexer = Mexer_;
     settings.refbasFolder = context_.refbasFolder;
     settings.errorLogPath = context_.errorLogPath;
+    settings.checkOnly = checkOnly;
 
     pbArquivo->clearFile();
     pbGeral->setValue(0);
     lbTitulo->clear();
     btGerar->setEnabled(false);
+    btConferir->setEnabled(false);
     btImprimir->setEnabled(false);
     btImprimir->hide();
     lstStatus->clear();
@@ -820,6 +837,7 @@ void TfrmGeraArquivoTXT::onRunFinished()
     if (outcome.result == RunOutcome::Result::Refused) {
         showMessage(outcome.finalMessage);
         btGerar->setEnabled(true);
+        btConferir->setEnabled(true);
     } else if (outcome.result == RunOutcome::Result::Failed) {
         // The run stopped at a database or file error; "Cancelar" enables the button again.
         pbArquivo->stopFile();
@@ -836,6 +854,7 @@ void TfrmGeraArquivoTXT::onRunFinished()
             btImprimir->hide();
         }
         btGerar->setEnabled(true);
+        btConferir->setEnabled(true);
         // A file cancelled as it began is still written to its end.
         if (pbArquivo->isBusy())
             pbArquivo->finishFile(pbArquivo->rows());
@@ -861,6 +880,7 @@ void TfrmGeraArquivoTXT::cancelar()
         return;
     btCancelar->setEnabled(true);
     btGerar->setEnabled(true);
+    btConferir->setEnabled(true);
     btImprimir->setEnabled(true);
     if (gridErros->rowCount() == 0) {
         if (thread_)

@@ -81,6 +81,7 @@ public:
     QLabel* lbBanda;
     QTabWidget* paginas;
     QPushButton* btGerar;
+    QPushButton* btConferir;
     QPushButton* btCancelar;
     QPushButton* btImprimir;
     QPushButton* btSequencia;
@@ -88,6 +89,7 @@ public:
 
 public slots:
     void gerarArquivos();     // "Gerar Arquivos"
+    void conferirMes();       // "Conferir o Mês": every check and the log, no file written
     void cancelar();          // "Cancelar"
     void marcarTodos();       // "Marcar/Desmarcar Todos."
     void entidadeExit();      // leaving the entity box
@@ -115,6 +117,7 @@ private:
     QWidget* buildChoicePage();
     QWidget* buildSqlPage();
     void loadParameters();
+    void startRun(bool checkOnly);
     void applyEntity(const EntityRow& row);
     void focusOn(ParameterField field);
     void showMessage(const UserMessage& message);

@@ -16,17 +16,19 @@ UnitCheckResult checkBudgetUnits(Connection& connection, const QString& mexer)
         throw AppError(QStringLiteral(u"Exercício inválido no cadastro do cliente: ") + mexer);
 
     SqlText sql;
-    sql << QStringLiteral(
-               u"SELECT DISTINCT   D.EMPRESA,   CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\","
-               u"   CAST(P.NEMPG AS VARCHAR(30)) AS \"CHAVE\",   CAST(P.CODLO_ANT AS VARCHAR(30)) AS"
-               u" \"VALOR\",   CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL'"
-               u" AS VARCHAR(250)) AS \"ERRO\",   CAST('ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO"
-               u" UMA UNIDADE EXISTENTE' AS VARCHAR(250)) AS \"SOLUCAO\" FROM   CALCULA_APAGAR(");
+    // clang-format off
+    sql
+        << QStringLiteral(u"SELECT DISTINCT   D.EMPRESA,   CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\",   CAST(P.NEMPG AS VARCHAR(30)) AS \"CHAVE\",   CAST(P.CODLO_ANT AS VARCHAR(30)) AS \"VALOR\",   CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL' AS VARCHAR(250)) AS \"ERRO\",   CAST('ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE' AS VARCHAR(250)) AS \"SOLUCAO\" FROM   CALCULA_APAGAR(");
     // The year comes from the database: bound, written in only on the page people read.
     sql.bind(QDate(year, 1, 1));
-    sql << u") C " << u"  INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
-        << u"  INNER JOIN DESPES P ON P.PKEMP = C.PKEMP " << u"WHERE "
-        << u"  P.CODLO_ANT NOT IN(SELECT T.CODLO FROM TABUNIDADE T) " << u"ORDER BY 1, 2";
+    sql
+        << u") C "
+        << u"  INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
+        << u"  INNER JOIN DESPES P ON P.PKEMP = C.PKEMP "
+        << u"WHERE "
+        << u"  P.CODLO_ANT NOT IN(SELECT T.CODLO FROM TABUNIDADE T) "
+        << u"ORDER BY 1, 2";
+    // clang-format on
 
     UnitCheckResult result;
     result.statement = sql.display();

@@ -2,6 +2,7 @@
 
 #include "app/text/Decimal.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -42,7 +43,8 @@ struct ReportTotal {
 };
 
 // One piece of text in a band row. In page headers and footers "{page}" and "{pages}" are
-// replaced by the page number and the page count.
+// replaced by the page number and the page count, and "{row}" by the `pageText` of the first
+// detail row that starts on the page (the last one before it when none starts there).
 struct ReportText {
     QString text;
     double xMm = 0;     // from the left of the printable area
@@ -53,6 +55,9 @@ struct ReportText {
     QString fontFamily; // empty: the report's font
     bool grows = false; // word-wraps to as many lines as it needs; otherwise one line, clipped
     std::optional<ReportTotal> total; // when set, the figure is printed instead of `text`
+    // When set, this picture (PNG, BMP, JPEG…) is drawn instead of a text, scaled to fit the
+    // box without distortion; the box is as high as the row's least height.
+    QByteArray picture;
 };
 
 // A row of a band: texts side by side, a horizontal line, or blank space.
@@ -77,6 +82,8 @@ struct ReportBand {
     QHash<QString, Decimal> amounts;
     // Detail bands: the rows of second datasets that belong to this one, printed under it.
     QList<ReportSubreport> subreports;
+    // Detail bands: what "{row}" shows in the page header and footer (see ReportText).
+    QString pageText;
 
     bool isEmpty() const { return rows.isEmpty() && subreports.isEmpty(); }
 };

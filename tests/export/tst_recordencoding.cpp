@@ -7,6 +7,15 @@
 
 using namespace sigfis;
 
+namespace {
+QByteArray encodeRecord(QStringView record)
+{
+    QByteArray out;
+    appendEncodedRecord(out, record);
+    return out;
+}
+} // namespace
+
 Q_DECLARE_METATYPE(sigfis::FieldKind)
 Q_DECLARE_METATYPE(sigfis::FieldValue)
 
@@ -100,21 +109,22 @@ private Q_SLOTS:
 
     void record()
     {
-        RecordBuilder r;
-        r.add(FieldKind::Zeros, 4, text("12"))
-            .add(FieldKind::Text, 10, text("Conceição"))
-            .add(FieldKind::Amount, 8, amount("-0.5"))
-            .add(FieldKind::Date, 8, QDate(2011, 12, 31))
-            .add(FieldKind::Blank, 2)
-            .add(FieldKind::Alpha, 3, text("ç€中"));
-        QCOMPARE(r.length(), 4 + 10 + 8 + 8 + 2 + 3);
-        QCOMPARE(r.text(), QString::fromUtf8("0012CONCEICAO -000005031122011  ç€中"));
+        // Fields appended one after the other, as a writer builds its record.
+        QString r;
+        appendField(r, FieldKind::Zeros, 4, text("12"));
+        appendField(r, FieldKind::Text, 10, text("Conceição"));
+        appendField(r, FieldKind::Amount, 8, amount("-0.5"));
+        appendField(r, FieldKind::Date, 8, QDate(2011, 12, 31));
+        appendField(r, FieldKind::Blank, 2, {});
+        appendField(r, FieldKind::Alpha, 3, text("ç€中"));
+        QCOMPARE(r.size(), 4 + 10 + 8 + 8 + 2 + 3);
+        QCOMPARE(r, QString::fromUtf8("0012CONCEICAO -000005031122011  ç€中"));
         // Field k starts right after the ones before it.
-        QCOMPARE(r.text().mid(14, 8), QStringLiteral("-0000050"));
-        QCOMPARE(r.text().mid(22, 8), QStringLiteral("31122011"));
+        QCOMPARE(r.mid(14, 8), QStringLiteral("-0000050"));
+        QCOMPARE(r.mid(22, 8), QStringLiteral("31122011"));
 
-        const QByteArray bytes = encodeRecord(r.text());
-        QCOMPARE(bytes.size(), r.length() + 2);
+        const QByteArray bytes = encodeRecord(r);
+        QCOMPARE(bytes.size(), r.size() + 2);
         QVERIFY(bytes.startsWith("0012CONCEICAO -0000050311220"));
         QCOMPARE(bytes.right(5), QByteArray("\xE7\x80?\r\n"));
     }

@@ -106,10 +106,10 @@ void tickOnly(TfrmGeraArquivoTXT& form, const QStringList& files)
     }
 }
 
-RunOutcome runAndWait(TfrmGeraArquivoTXT& form)
+RunOutcome runAndWait(TfrmGeraArquivoTXT& form, QPushButton* button = nullptr)
 {
     QSignalSpy ended(&form, &TfrmGeraArquivoTXT::runEnded);
-    form.btGerar->click();
+    (button ? button : form.btGerar)->click();
     if (!form.isRunning() && ended.isEmpty())
         return {};
     if (ended.isEmpty())
@@ -174,6 +174,7 @@ private slots:
     void checksStopTheRun_data();
     void checksStopTheRun();
     void runFillsStatusList();
+    void checkTheMonthWritesNoFile();
     void cancelDuringFifthFile_data();
     void cancelDuringFifthFile();
     void cancelMessagesOneAtATime();
@@ -320,6 +321,49 @@ void TestExportForm::runFillsStatusList()
     QVERIFY(listed.contains(QStringLiteral("Orgao.txt")));
     QVERIFY(!listed.contains(QStringLiteral("Empenho.txt")));
     QVERIFY(QFontInfo(font).fixedPitch());
+}
+
+// "Conferir o Mês": the whole run's checks and the same log as "Gerar Arquivos" writes, but no
+// file in the output folder.
+void TestExportForm::checkTheMonthWritesNoFile()
+{
+    Harness h;
+    // An account without its court sequence: ContaCont.txt logs an error.
+    h.fx.db().run({QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C, CODIGO_TCE, SEQ_TCE) "
+                                  "VALUES ('12100000', 'REALIZAVEL', 'D', NULL, NULL)")});
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    const QString logPath = h.context().errorLogPath;
+
+    const RunOutcome checked = runAndWait(form, form.btConferir);
+    QCOMPARE(int(checked.result), int(RunOutcome::Result::Finished));
+    QVERIFY(checked.HouveErro);
+    QCOMPARE(QDir(h.fx.outputFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files),
+             QStringList());
+    QCOMPARE(h.messages.last().text,
+             QStringLiteral(u"Conferência Concluída Com Erro, Clique em Visualizar Erros para "
+                            u"Conferir!\r\rNenhum arquivo foi gravado."));
+    QVERIFY(form.paginas->isTabVisible(1));
+    QVERIFY(form.gridErros->rowCount() > 0);
+    QVERIFY(form.btGerar->isEnabled() && form.btConferir->isEnabled());
+    // The status list tells how many records each file would hold.
+    bool counted = false;
+    for (int i = 0; i < form.lstStatus->topLevelItemCount(); ++i)
+        counted = counted || form.lstStatus->topLevelItem(i)->text(2).toInt() > 0;
+    QVERIFY(counted);
+    QFile checkLog(logPath);
+    QVERIFY(checkLog.open(QIODevice::ReadOnly));
+    const QByteArray checkedLog = checkLog.readAll();
+    checkLog.close();
+    const int checkedRows = form.gridErros->rowCount();
+
+    const RunOutcome real = runAndWait(form);
+    QCOMPARE(int(real.result), int(RunOutcome::Result::Finished));
+    QVERIFY(!QDir(h.fx.outputFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    QFile realLog(logPath);
+    QVERIFY(realLog.open(QIODevice::ReadOnly));
+    QCOMPARE(realLog.readAll(), checkedLog);
+    QCOMPARE(form.gridErros->rowCount(), checkedRows);
 }
 
 void TestExportForm::cancelDuringFifthFile_data()

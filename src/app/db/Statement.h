@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/Cursor.h"
 #include "app/db/SqlParam.h"
 #include "app/db/Transaction.h"
 
@@ -14,10 +15,7 @@ namespace sigfis {
 
 namespace detail {
 struct StatementData;
-struct CursorData;
 } // namespace detail
-
-class Cursor;
 
 // A prepared statement. Parameters are the positional "?" of the text, bound by 0-based index;
 // unbound parameters are NULL. A statement can be executed or opened many times, binding new
@@ -54,62 +52,6 @@ private:
     friend class Connection;
     explicit Statement(std::shared_ptr<detail::StatementData> data);
     std::shared_ptr<detail::StatementData> d_;
-};
-
-// Forward-only rows, fetched one at a time into one buffer and decoded when a value is read.
-// Nothing is cached: a value read is always the current row's.
-class Cursor {
-public:
-    Cursor();
-    ~Cursor();
-    Cursor(Cursor&&) noexcept;
-    Cursor& operator=(Cursor&&) noexcept;
-
-    // Moves to the next row; false at the end (the cursor is then closed).
-    bool next();
-    void close();
-
-    // From here on, the rows are fetched on a thread of their own, ahead of the caller, while it
-    // reads the current one; next() hands them over in order, and throws a failed fetch's error
-    // when it reaches it. The attachment stays usable from the caller's thread (its calls wait
-    // for the fetch under way). Does nothing for a single row or a closed cursor.
-    void readOnThread();
-
-    int columnCount() const;
-    QString columnName(int index) const;    // the column's alias, as the statement names it
-    int indexOf(QAnyStringView name) const; // case-insensitive, -1 when absent
-    int column(QAnyStringView name) const;  // as indexOf, but throws AppError when absent
-
-    bool isNull(int index) const;
-    // Text decoded by the column's own character set; numbers and dates as text; "" for NULL.
-    QString text(int index) const;
-    // The same text as text(index), written into `buffer` (whose storage is reused from row to
-    // row) and returned as a view of it.
-    QStringView textInto(int index, QString& buffer) const;
-    qint64 integer(int index) const;  // 0 for NULL
-    Decimal decimal(int index) const; // exact for NUMERIC/DECIMAL; 0 for NULL
-    double real(int index) const;     // 0 for NULL
-    QDate date(int index) const;      // the zero date 30/12/1899 for NULL
-    QDateTime dateTime(int index) const;
-    QByteArray bytes(int index) const; // raw bytes of text or blob columns
-
-    bool isNull(QAnyStringView name) const { return isNull(column(name)); }
-    QString text(QAnyStringView name) const { return text(column(name)); }
-    qint64 integer(QAnyStringView name) const { return integer(column(name)); }
-    Decimal decimal(QAnyStringView name) const { return decimal(column(name)); }
-    double real(QAnyStringView name) const { return real(column(name)); }
-    QDate date(QAnyStringView name) const { return date(column(name)); }
-    QDateTime dateTime(QAnyStringView name) const { return dateTime(column(name)); }
-
-    static QDate zeroDate() { return QDate(1899, 12, 30); }
-
-private:
-    friend class Statement;
-    friend class Connection;
-    // The cursor commits its transaction when it closes; the caller's handle lets go of it.
-    void ownTransaction();
-    explicit Cursor(std::unique_ptr<detail::CursorData> data);
-    std::unique_ptr<detail::CursorData> d_;
 };
 
 } // namespace sigfis

@@ -33,25 +33,32 @@ Layout contaCont()
             filter2 =
                 QStringLiteral(" AND ((CONPLA.SEQ_TCE <> '') AND (NOT CONPLA.SEQ_TCE IS NULL)) ");
         }
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CONPLA_VESK.BALCO,   CONPLA_VESK.CODIGO_TCE,   "
-                  u"CONPLA_VESK.SEQ_TCE,"
-                  u"   CONPLA_VESK.TITCO,   CONPLA_VESK.D_C,   SUBSTRING(CONPLA_VESK.BALCO FROM 5 "
-                  u"FOR 2)"
-                  u" AS ESCRITURADA,   SUBSTRING(CONPLA_VESK.BALCO FROM 1 FOR 1) AS CONTABIL,"
-                  u"   DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO FROM   "
-                  u"CONPLA_VESK"
-                  u"   INNER JOIN CONDIA ON CONDIA.BALCO = CONPLA_VESK.BALCO AND CONDIA.EMPRESA ="
-                  u" CONPLA_VESK.EMPRESA   LEFT  JOIN DESCON ON DESCON.BALCO = CONPLA_VESK.BALCO"
-                  u" WHERE   (CONPLA_VESK.EMPRESA = "
-               << run.entity() << u" OR CONPLA_VESK.EMPRESA IS NULL) " << filter1 << u" "
-               << u"UNION " << u" " << u"SELECT DISTINCT " << u"  CONPLA.BALCO, "
-               << u"  CONPLA.CODIGO_TCE, " << u"  CONPLA.SEQ_TCE, " << u"  CONPLA.TITCO, "
-               << u"  CONPLA.D_C, " << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS ESCRITURADA, "
-               << u"  SUBSTRING(CONPLA.BALCO FROM 1 FOR 1) AS CONTABIL, "
-               << u"  DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO " << u"FROM "
-               << u"  CONPLA " << u"  LEFT JOIN DESCON ON DESCON.BALCO = CONPLA.BALCO " << u"WHERE "
-               << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' " << filter2 << u"ORDER BY 1";
+            << u"SELECT DISTINCT   CONPLA_VESK.BALCO,   CONPLA_VESK.CODIGO_TCE,   CONPLA_VESK.SEQ_TCE,   CONPLA_VESK.TITCO,   CONPLA_VESK.D_C,   SUBSTRING(CONPLA_VESK.BALCO FROM 5 FOR 2) AS ESCRITURADA,   SUBSTRING(CONPLA_VESK.BALCO FROM 1 FOR 1) AS CONTABIL,   DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO FROM   CONPLA_VESK   INNER JOIN CONDIA ON CONDIA.BALCO = CONPLA_VESK.BALCO AND CONDIA.EMPRESA = CONPLA_VESK.EMPRESA   LEFT  JOIN DESCON ON DESCON.BALCO = CONPLA_VESK.BALCO WHERE   (CONPLA_VESK.EMPRESA = "
+            << run.entity()
+            << u" OR CONPLA_VESK.EMPRESA IS NULL) "
+            << filter1
+            << u" "
+            << u"UNION "
+            << u" "
+            << u"SELECT DISTINCT "
+            << u"  CONPLA.BALCO, "
+            << u"  CONPLA.CODIGO_TCE, "
+            << u"  CONPLA.SEQ_TCE, "
+            << u"  CONPLA.TITCO, "
+            << u"  CONPLA.D_C, "
+            << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS ESCRITURADA, "
+            << u"  SUBSTRING(CONPLA.BALCO FROM 1 FOR 1) AS CONTABIL, "
+            << u"  DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.FONCODIGO "
+            << u"FROM "
+            << u"  CONPLA "
+            << u"  LEFT JOIN DESCON ON DESCON.BALCO = CONPLA.BALCO "
+            << u"WHERE "
+            << u"  SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' "
+            << filter2
+            << u"ORDER BY 1";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -112,17 +119,20 @@ Layout movConta()
     l.statement = [](const RunValues& run, WriterState&) {
         const QString filter =
             run.parameters.chContas ? QStringLiteral(" AND (B.SEQ_TCE IS NOT NULL) ") : QString();
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.BALCO,   CASE   WHEN (A.IE IN (1,2)) THEN '1'   WHEN (A.IE IN "
-                  u"(35,36))"
-                  u" THEN '2'   ELSE '3' END AS IE,   EXTRACT(YEAR FROM A.DATAE) AS ANO, "
-                  u"EXTRACT(MONTH"
-                  u" FROM A.DATAE) AS MES,   SUM(A.DEBIT) AS DEBIT, SUM(A.CREDI) AS CREDI FROM"
-                  u"   CONDIA A   INNER JOIN CONPLA_VESK B ON B.BALCO = A.BALCO AND B.EMPRESA ="
-                  u" A.EMPRESA WHERE   (A.DATAE >= "
-               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
-               << u"  AND (A.EMPRESA = " << run.entity() << u" OR A.EMPRESA IS NULL) " << filter
-               << u"GROUP BY  1,2,3,4 " << u"ORDER BY 3,2 ";
+            << u"SELECT   A.BALCO,   CASE   WHEN (A.IE IN (1,2)) THEN '1'   WHEN (A.IE IN (35,36)) THEN '2'   ELSE '3' END AS IE,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   SUM(A.DEBIT) AS DEBIT, SUM(A.CREDI) AS CREDI FROM   CONDIA A   INNER JOIN CONPLA_VESK B ON B.BALCO = A.BALCO AND B.EMPRESA = A.EMPRESA WHERE   (A.DATAE >= "
+            << run.period.SDtIni
+            << u" AND A.DATAE <= "
+            << run.period.SDtFim
+            << u") "
+            << u"  AND (A.EMPRESA = "
+            << run.entity()
+            << u" OR A.EMPRESA IS NULL) "
+            << filter
+            << u"GROUP BY  1,2,3,4 "
+            << u"ORDER BY 3,2 ";
+        // clang-format on
     };
     // The largest file of the run: each value is read straight from its column, once.
     l.fields = {
@@ -130,15 +140,7 @@ Layout movConta()
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Digits, column("BALCO"), "Account"),
         f(1, K::Alpha, column("IE"), "Entry group"),
-        f(
-            6, K::Num,
-            [ANO, MES](const RowContext& r) -> FieldValue {
-                // yyyymm: the year followed by the month as two digits (both come from a date the
-                // statement bounds, so neither is NULL).
-                const Cursor& c = r.cursor();
-                return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
-            },
-            "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
         f(16, K::Amount, column("DEBIT"), "Debits"),
         f(16, K::Amount, column("CREDI"), "Credits"),
     };
@@ -225,16 +227,22 @@ Layout concilia()
         const QString filter = run.parameters.chContas
                                    ? QStringLiteral("        AND P.SEQ_TCE IS NOT NULL")
                                    : QString();
+        // clang-format off
         return SqlText()
-               << u"SELECT   B.BALCO, A.GRUPO, A.NOME, A.DTLAN, A.CHEQN, (COALESCE(A.CREDI,0)+"
-                  u" COALESCE(A.DEBIT,0)) AS VALOR, A.SALDO,   B.EMPRESA, A.ORIGEM_LANCAMENTO FROM"
-                  u"   CONCILIA("
-               << run.period.SDtFim << u") A "
-               << u"  INNER JOIN DESCON      B ON B.CONTA = A.CONTA "
-               << u"  INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA "
-               << u"WHERE " << u"  (B.EMPRESA = " << run.entity() << u" OR B.EMPRESA IS NULL) "
-               << u"  AND (A.GRUPO < 5) " << u"  AND (B.BALCO NOT LIKE '3111%') "
-               << u"  AND (CAST(A.SALDO AS NUMERIC(14,2)) <> 0) " << filter;
+            << u"SELECT   B.BALCO, A.GRUPO, A.NOME, A.DTLAN, A.CHEQN, (COALESCE(A.CREDI,0)+ COALESCE(A.DEBIT,0)) AS VALOR, A.SALDO,   B.EMPRESA, A.ORIGEM_LANCAMENTO FROM   CONCILIA("
+            << run.period.SDtFim
+            << u") A "
+            << u"  INNER JOIN DESCON      B ON B.CONTA = A.CONTA "
+            << u"  INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA "
+            << u"WHERE "
+            << u"  (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.GRUPO < 5) "
+            << u"  AND (B.BALCO NOT LIKE '3111%') "
+            << u"  AND (CAST(A.SALDO AS NUMERIC(14,2)) <> 0) "
+            << filter;
+        // clang-format on
     };
     l.prepare = [state](const RunValues&, WriterState& writer) {
         auto made = std::make_shared<State>();

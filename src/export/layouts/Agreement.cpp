@@ -12,23 +12,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm: the year followed by the month as two digits.
-ValueFunction referenceMonth()
-{
-    auto ANO = column("ANO");
-    auto MES = column("MES");
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
-
-// The first character of the cleaned project/activity; "0" (special operations) is "3".
-QString actionKind(const QString& PROJATIV)
-{
-    const QString first = LIMPA_TEXTO(PROJATIV).left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
 Layout convenio()
 {
     const Column PROJATIV = column("PROJATIV");
@@ -37,18 +20,17 @@ Layout convenio()
     l.writer = "GERA_CONVENIO";
     l.recordLength = 354;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   D.EMPRESA, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, A.LEGISLACAONUM,"
-                  u" A.VALOR, A.DTPUB,   EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM"
-                  u" A.DATA) AS MES,   (D.PODER||D.ORGAO) AS ORGAO, COALESCE(U.CODAUDESP,"
-                  u" SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, "
-                  u"D.CATEC, D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO FROM   CADCONV A   INNER JOIN "
-                  u"DESFOR B      ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON "
-                  u"C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO   INNER JOIN DESDIS D  "
-                  u"    ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = "
-                  u"D.CODLO WHERE   (D.EMPRESA = "
-               << run.entity() << u" OR D.EMPRESA IS NULL) " << u"  AND (A.DATA >= "
-               << run.period.SDtIni << u" AND A.DATA <= " << run.period.SDtFim << u")";
+            << u"SELECT   D.EMPRESA, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, A.LEGISLACAONUM, A.VALOR, A.DTPUB,   EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   (D.PODER||D.ORGAO) AS ORGAO, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, D.CATEC, D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO FROM   CADCONV A   INNER JOIN DESFOR B      ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO   INNER JOIN DESDIS D      ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = D.CODLO WHERE   (D.EMPRESA = "
+            << run.entity()
+            << u" OR D.EMPRESA IS NULL) "
+            << u"  AND (A.DATA >= "
+            << run.period.SDtIni
+            << u" AND A.DATA <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -65,13 +47,13 @@ Layout convenio()
         f(16, K::Amount, column("VALOR"), "Agreement value"),
         constant(2, K::Const, QStringLiteral("1")),
         blank(30),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(8, K::Date, DATA, "Agreement date again"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(1, K::Num, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(r.text(*PROJATIV));
+              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
           }, "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -93,20 +75,16 @@ Layout adConv()
     l.writer = "GERA_ADCONV";
     l.recordLength = 805;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   DD.EMPRESA, AD.CONVENIO, AD.TERMO, AD.DESCRICAO, AD.DTLAN,"
-                  u" AD.DATAENCERRAMENTO,   CO.LEGISLACAONUM, CO.DTPUB, AD.VALOR,"
-                  u"   (DD.PODER||DD.ORGAO) AS ORGAO,   COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO"
-                  u" FROM 1 FOR 4)) AS UNIDADE,   DD.PROGRAMA, TP.PROJATIV,   CO.FONCODIGO,"
-                  u" DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,   EXTRACT(YEAR FROM AD.DTLAN) AS ANO,"
-                  u" EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM   CADCONVADITAMENTO AD   INNER JOIN"
-                  u" CADCONV CO     ON CO.CONVENIO = AD.CONVENIO   INNER JOIN DESPES DP      ON"
-                  u" DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO   INNER JOIN DESDIS"
-                  u" DD      ON DD.FICHA    = DP.FICHA   INNER JOIN TABUNIDADE TU  ON TU.CODLO   "
-                  u" = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV WHERE"
-                  u"   (DD.EMPRESA = "
-               << run.entity() << u" OR DD.EMPRESA IS NULL) " << u"  AND AD.DTLAN >= "
-               << run.period.SDtIni << u" AND AD.DTLAN <= " << run.period.SDtFim;
+            << u"SELECT DISTINCT   DD.EMPRESA, AD.CONVENIO, AD.TERMO, AD.DESCRICAO, AD.DTLAN, AD.DATAENCERRAMENTO,   CO.LEGISLACAONUM, CO.DTPUB, AD.VALOR,   (DD.PODER||DD.ORGAO) AS ORGAO,   COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS UNIDADE,   DD.PROGRAMA, TP.PROJATIV,   CO.FONCODIGO, DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,   EXTRACT(YEAR FROM AD.DTLAN) AS ANO, EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM   CADCONVADITAMENTO AD   INNER JOIN CADCONV CO     ON CO.CONVENIO = AD.CONVENIO   INNER JOIN DESPES DP      ON DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO   INNER JOIN DESDIS DD      ON DD.FICHA    = DP.FICHA   INNER JOIN TABUNIDADE TU  ON TU.CODLO    = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV WHERE   (DD.EMPRESA = "
+            << run.entity()
+            << u" OR DD.EMPRESA IS NULL) "
+            << u"  AND AD.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND AD.DTLAN <= "
+            << run.period.SDtFim;
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -128,14 +106,14 @@ Layout adConv()
         f(16, K::Amount, column("VALOR"), "Amendment value"),
         constant(2, K::Const, QStringLiteral("1")),
         blank(30),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(8, K::Date, DTLAN, "Amendment date again"),
         blank(120),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(1, K::Alpha, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(r.text(*PROJATIV));
+              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
           }, "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -154,14 +132,17 @@ Layout partConv()
     l.writer = "GERA_PARTCONV";
     l.recordLength = 275;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,   "
-                  u"EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   "
-                  u"A.DTVENC, A.NOME AS FUNCAO FROM   CADCONV A   INNER JOIN DESFOR B ON A.CODIF "
-                  u"= B.CODIF   INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = "
-                  u"A.VINCODIGO WHERE  (C.EMPRESA = "
-               << run.entity() << u") " << u" AND (A.DATA >= " << run.period.SDtIni
-               << u" And A.DATA <= " << run.period.SDtFim << u") ";
+            << u"SELECT   A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,   EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,   A.DTVENC, A.NOME AS FUNCAO FROM   CADCONV A   INNER JOIN DESFOR B ON A.CODIF = B.CODIF   INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO WHERE  (C.EMPRESA = "
+            << run.entity()
+            << u") "
+            << u" AND (A.DATA >= "
+            << run.period.SDtIni
+            << u" And A.DATA <= "
+            << run.period.SDtFim
+            << u") ";
+        // clang-format on
     };
     l.fields = {
         f(16, K::Text, column("NUMCONV"), "Agreement number"),
@@ -173,7 +154,7 @@ Layout partConv()
         f(50, K::Text, column("NOME"), "Partner name"),
         f(16, K::Amount, column("VALOR"), "Agreement value"),
         blank(112),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(40, K::Text, column("FUNCAO"), "Role"),
         f(8, K::Date, column("DATA"), "Agreement date"),
         f(8, K::Date, column("DTVENC"), "Expiry date"),

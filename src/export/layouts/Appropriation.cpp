@@ -12,14 +12,6 @@ namespace {
 
 using K = FieldKind;
 
-// The action kind from the first character of a project/activity code: a code beginning with
-// "0" is kind 3; any other first character is the kind itself (none for an empty code).
-QString actionKind(const QString& code)
-{
-    const QString first = code.left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
 // The budget unit of both files: its SIGFIS code, else the start of the suite's unit code.
 const QString kUnidade = QStringLiteral("COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))");
 
@@ -40,16 +32,20 @@ Layout dotacao()
                       QStringLiteral(") OR (A.DT_INSERIR IS NULL)) ")
                 : QStringLiteral(" AND (A.DT_INSERIR >= ") + SDtIni +
                       QStringLiteral(" AND A.DT_INSERIR <= ") + SDtFim + QLatin1Char(')');
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO,   A.FUNCAO,"
-                  u" A.SUBFUNCAO, A.PROGRAMA, (A.PODER||A.ORGAO) AS ORGAO,   "
-               << kUnidade
-               << u" AS UNIDADE,   SUM(A.DOTAC) AS DOTAC FROM   DESDIS A   INNER JOIN TABUNIDADE U"
-                  u"  ON U.CODLO = A.CODLO WHERE   A.EMPRESA = "
-               << run.entity() << u" AND A.EXTRA = 'N' " << condition << u"GROUP BY "
-               << u"    A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO, "
-               << u"    A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PODER, A.ORGAO, " << u"    "
-               << kUnidade;
+            << u"SELECT   A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO,   A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, (A.PODER||A.ORGAO) AS ORGAO,   "
+            << kUnidade
+            << u" AS UNIDADE,   SUM(A.DOTAC) AS DOTAC FROM   DESDIS A   INNER JOIN TABUNIDADE U  ON U.CODLO = A.CODLO WHERE   A.EMPRESA = "
+            << run.entity()
+            << u" AND A.EXTRA = 'N' "
+            << condition
+            << u"GROUP BY "
+            << u"    A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, A.FONCODIGO, "
+            << u"    A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PODER, A.ORGAO, "
+            << u"    "
+            << kUnidade;
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -111,23 +107,25 @@ Layout altOrc()
     l.writer = "GERA_ALTORC";
     l.recordLength = 226;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, "
-                  u"C.FUNCAO,"
-                  u"   C.SUBFUNCAO, C.PROGRAMA, B.DTLAN AS ALT, D.DTLAN, D.HISTORICO, B.DECRETO AS "
-                  u"LEI,"
-                  u"   B.DTLAN AS DTLEI, D.DTLAN AS PUBLICACAO, (C.PODER||C.ORGAO) AS ORGAO,   "
-               << kUnidade
-               << u" AS UNIDADE,   EXTRACT(YEAR FROM B.DTLAN) AS ANO, EXTRACT(MONTH FROM B.DTLAN)"
-                  u" AS MES, C.ESPECIAL,   SUM(B.VALOR) AS VALOR, SUM(C.DOTAC) AS DOTAC FROM"
-                  u"   DESDIS C   INNER JOIN DESALD     B ON B.FICHA   = C.FICHA   INNER JOIN"
-                  u" CADDECRETO D ON D.DECRETO = B.DECRETO   INNER JOIN TABUNIDADE U ON U.CODLO"
-                  u"   = C.CODLO WHERE  (C.EMPRESA = "
-               << run.entity() << u") " << u"  AND (B.DTLAN >= " << run.period.SDtIni
-               << u" AND B.DTLAN <= " << run.period.SDtFim << u") " << u"GROUP BY "
-               << u"  C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO, "
-               << u"  C.SUBFUNCAO, C.PROGRAMA, B.DTLAN, D.DTLAN, D.HISTORICO, B.DECRETO, "
-               << u"  B.DTLAN, C.ORGAO, C.PODER,  " << kUnidade << u", C.ESPECIAL";
+            << u"SELECT   C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO,   C.SUBFUNCAO, C.PROGRAMA, B.DTLAN AS ALT, D.DTLAN, D.HISTORICO, B.DECRETO AS LEI,   B.DTLAN AS DTLEI, D.DTLAN AS PUBLICACAO, (C.PODER||C.ORGAO) AS ORGAO,   "
+            << kUnidade
+            << u" AS UNIDADE,   EXTRACT(YEAR FROM B.DTLAN) AS ANO, EXTRACT(MONTH FROM B.DTLAN) AS MES, C.ESPECIAL,   SUM(B.VALOR) AS VALOR, SUM(C.DOTAC) AS DOTAC FROM   DESDIS C   INNER JOIN DESALD     B ON B.FICHA   = C.FICHA   INNER JOIN CADDECRETO D ON D.DECRETO = B.DECRETO   INNER JOIN TABUNIDADE U ON U.CODLO   = C.CODLO WHERE  (C.EMPRESA = "
+            << run.entity()
+            << u") "
+            << u"  AND (B.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND B.DTLAN <= "
+            << run.period.SDtFim
+            << u") "
+            << u"GROUP BY "
+            << u"  C.EMPRESA, C.PROJATIV, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO, "
+            << u"  C.SUBFUNCAO, C.PROGRAMA, B.DTLAN, D.DTLAN, D.HISTORICO, B.DECRETO, "
+            << u"  B.DTLAN, C.ORGAO, C.PODER,  "
+            << kUnidade
+            << u", C.ESPECIAL";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),

@@ -16,9 +16,12 @@ Layout orgao()
     l.writer = "GERA_ORGAO";
     l.recordLength = 89;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText() << u"SELECT DISTINCT   (A.PODER||A.ORGAO) AS ORGAO, A.NOME FROM   TABORGAO A"
-                            u"   INNER JOIN DESORC B ON B.PODER = A.PODER WHERE   (B.EMPRESA = "
-                         << run.entity() << u") ";
+        // clang-format off
+        return SqlText()
+            << u"SELECT DISTINCT   (A.PODER||A.ORGAO) AS ORGAO, A.NOME FROM   TABORGAO A   INNER JOIN DESORC B ON B.PODER = A.PODER WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u") ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -45,9 +48,12 @@ Layout unidOrca()
     l.writer = "GERA_UNIDORCA";
     l.recordLength = 72;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText() << u"SELECT DISTINCT   A.CODAUDESP AS UNIDADE, A.NOME, (A.PODER||A.ORGAO) AS ORGAO FROM"
-                            u"   TABUNIDADE A   INNER JOIN DESORC B ON B.CODLO = A.CODLO WHERE   (B.EMPRESA = "
-                         << run.entity() << u") ";
+        // clang-format off
+        return SqlText()
+            << u"SELECT DISTINCT   A.CODAUDESP AS UNIDADE, A.NOME, (A.PODER||A.ORGAO) AS ORGAO FROM   TABUNIDADE A   INNER JOIN DESORC B ON B.CODLO = A.CODLO WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u") ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -66,15 +72,26 @@ Layout programa()
     l.writer = "GERA_PROGRAMA";
     l.recordLength = 200;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC,0)) AS VALOR FROM   TABPROGRAMA A"
-                  u"   INNER JOIN DESORC B ON A.PROGRAMA = B.PROGRAMA WHERE   B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL "
-               << u"GROUP BY A.PROGRAMA, A.NOME " << u" " << u"UNION " << u" " << u"SELECT "
-               << u"  A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR " << u"FROM " << u"  TABPROGRAMA A "
-               << u"  INNER JOIN DESDIS B ON A.PROGRAMA = B.PROGRAMA " << u"WHERE "
-               << u"  B.EMPRESA = " << run.entity() << u" OR B.EMPRESA IS NULL "
-               << u"GROUP BY  A.PROGRAMA, A.NOME";
+            << u"SELECT   A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC,0)) AS VALOR FROM   TABPROGRAMA A   INNER JOIN DESORC B ON A.PROGRAMA = B.PROGRAMA WHERE   B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL "
+            << u"GROUP BY A.PROGRAMA, A.NOME "
+            << u" "
+            << u"UNION "
+            << u" "
+            << u"SELECT "
+            << u"  A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR "
+            << u"FROM "
+            << u"  TABPROGRAMA A "
+            << u"  INNER JOIN DESDIS B ON A.PROGRAMA = B.PROGRAMA "
+            << u"WHERE "
+            << u"  B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL "
+            << u"GROUP BY  A.PROGRAMA, A.NOME";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, column("PROGRAMA"), "Programme"),
@@ -96,21 +113,36 @@ Layout projAtv()
     l.writer = "GERA_PROJATV";
     l.recordLength = 644;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   CASE     WHEN A.TIPO  = '1' THEN '1'     WHEN A.TIPO = '2' THEN '2'"
-                  u"     WHEN A.TIPO IN ('3', '4') THEN '3'   END AS TIPOATIV,   A.PROJATIV, A.NOME,"
-                  u" B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA FROM   TABPROJATIV A   INNER JOIN DESORC B ON"
-                  u" B.PROJATIV = A.PROJATIV WHERE   B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL " << u" " << u"UNION " << u" "
-               << u"SELECT " << u"  CASE " << u"    WHEN A.TIPO  = '1' THEN '1' "
-               << u"    WHEN A.TIPO = '2' THEN '2' " << u"    WHEN A.TIPO IN ('3', '4') THEN '3' "
-               << u"  END AS TIPOATIV, " << u"  A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
-               << u"FROM " << u"  TABPROJATIV A " << u"  INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV "
-               << u"WHERE " << u"  B.EMPRESA = " << run.entity() << u" OR B.EMPRESA IS NULL "
-               << u"  AND B.DOTAC = 0  AND B.EXTRA = 'N' "
-               << u"GROUP BY A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, " << u"  CASE "
-               << u"    WHEN A.TIPO  = '1' THEN '1' " << u"    WHEN A.TIPO = '2' THEN '2' "
-               << u"    WHEN A.TIPO IN ('3', '4') THEN '3' " << u"  END ";
+            << u"SELECT   CASE     WHEN A.TIPO  = '1' THEN '1'     WHEN A.TIPO = '2' THEN '2'     WHEN A.TIPO IN ('3', '4') THEN '3'   END AS TIPOATIV,   A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA FROM   TABPROJATIV A   INNER JOIN DESORC B ON B.PROJATIV = A.PROJATIV WHERE   B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL "
+            << u" "
+            << u"UNION "
+            << u" "
+            << u"SELECT "
+            << u"  CASE "
+            << u"    WHEN A.TIPO  = '1' THEN '1' "
+            << u"    WHEN A.TIPO = '2' THEN '2' "
+            << u"    WHEN A.TIPO IN ('3', '4') THEN '3' "
+            << u"  END AS TIPOATIV, "
+            << u"  A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
+            << u"FROM "
+            << u"  TABPROJATIV A "
+            << u"  INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV "
+            << u"WHERE "
+            << u"  B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL "
+            << u"  AND B.DOTAC = 0  AND B.EXTRA = 'N' "
+            << u"GROUP BY A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, "
+            << u"  CASE "
+            << u"    WHEN A.TIPO  = '1' THEN '1' "
+            << u"    WHEN A.TIPO = '2' THEN '2' "
+            << u"    WHEN A.TIPO IN ('3', '4') THEN '3' "
+            << u"  END ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -135,11 +167,10 @@ Layout programappa()
     l.writer = "GERA_PROGRAMAPPA";
     l.recordLength = 208;
     l.statement = [](const RunValues&, WriterState&) {
+        // clang-format off
         return SqlText(
-            u"SELECT   A.CODDISCRI, A.DISCRI, A.OBJET, A.ANO, (A.ANO + 3) AS ANO_FINAL,"
-            u"   (COALESCE(SUM(B.VALOR01),0) + COALESCE(SUM(B.VALOR02),0) + COALESCE(SUM(B.VALOR03),0)"
-            u" + COALESCE(SUM(B.VALOR04),0)) AS VALOR FROM   PPAPROG A   INNER JOIN PPAACOES B ON"
-            u" B.CODIGO = A.CODIGO AND B.ANO = A.ANO GROUP BY A.CODDISCRI, A.DISCRI, A.OBJET, A.ANO");
+            u"SELECT   A.CODDISCRI, A.DISCRI, A.OBJET, A.ANO, (A.ANO + 3) AS ANO_FINAL,   (COALESCE(SUM(B.VALOR01),0) + COALESCE(SUM(B.VALOR02),0) + COALESCE(SUM(B.VALOR03),0) + COALESCE(SUM(B.VALOR04),0)) AS VALOR FROM   PPAPROG A   INNER JOIN PPAACOES B ON B.CODIGO = A.CODIGO AND B.ANO = A.ANO GROUP BY A.CODDISCRI, A.DISCRI, A.OBJET, A.ANO");
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, column("CODDISCRI"), "Programme"),

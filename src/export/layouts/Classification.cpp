@@ -56,9 +56,11 @@ Layout espRec()
     l.writer = "GERA_ESPREC";
     l.recordLength = 75;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText() << u"SELECT DISTINCT   A.CODRE, B.NOMRE, A.COD_TCE FROM   RECDIS A   INNER JOIN"
-                            u" RECTAB B ON B.CODRE = A.CODRE WHERE   A.EXTRA='N'   AND A.EMPRESA = "
-                         << run.entity();
+        // clang-format off
+        return SqlText()
+            << u"SELECT DISTINCT   A.CODRE, B.NOMRE, A.COD_TCE FROM   RECDIS A   INNER JOIN RECTAB B ON B.CODRE = A.CODRE WHERE   A.EXTRA='N'   AND A.EMPRESA = "
+            << run.entity();
+        // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [state](const RunValues& run, WriterState&) {
@@ -103,9 +105,11 @@ Layout espDesp()
     l.writer = "GERA_ESPDESP";
     l.recordLength = 125;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText() << u"SELECT DISTINCT   A.CATEC, B.NOME FROM   DESDIS A   INNER JOIN TABCATEC B"
-                            u" ON A.CATEC = B.CATEC WHERE   A.EMPRESA ="
-                         << run.entity();
+        // clang-format off
+        return SqlText()
+            << u"SELECT DISTINCT   A.CATEC, B.NOME FROM   DESDIS A   INNER JOIN TABCATEC B ON A.CATEC = B.CATEC WHERE   A.EMPRESA ="
+            << run.entity();
+        // clang-format on
     };
     l.courtTables = {reference::ESP_DESPESA};
     l.prepare = [state](const RunValues& run, WriterState&) {

@@ -43,15 +43,6 @@ QSet<QString> codesOf(Connection& connection, const QString& sql)
     return codes;
 }
 
-// yyyymm: the year followed by the month as two digits. Both come from a date that the
-// statement bounds to the month, so neither is NULL.
-ValueFunction yearMonth(Column ANO, Column MES)
-{
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        const Cursor& c = r.cursor();
-        return QString::number(c.integer(ANO->index(c)) * 100 + c.integer(MES->index(c)));
-    };
-}
 
 Layout empenho()
 {
@@ -82,19 +73,20 @@ Layout empenho()
     l.writer = "GERA_EMPENHO";
     l.recordLength = 489;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   A.NEMPG, A.PROCLIC AS NUMLIC,   B.PROJATIV, B.FONCODIGO, B.CATEC,"
-                  u" A.VADEM, A.PRODU, A.TPEM, A.DATAE,   A.CONTRATO, C.NOME, EXTRACT(YEAR FROM"
-                  u" A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   C.INSMF,"
-                  u" (B.PODER||B.ORGAO) AS ORGAO, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, C.CODIF FROM"
-                  u"   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER JOIN DESFOR C"
-                  u"     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE"
-                  u"   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) "
-               << u"  AND (A.VADEM > 0) AND (B.EXTRA = 'N') " << u"  AND (A.DATAE >= "
-               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
-               << creditorFilter(run) << u"ORDER BY A.NEMPG";
+            << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   A.NEMPG, A.PROCLIC AS NUMLIC,   B.PROJATIV, B.FONCODIGO, B.CATEC, A.VADEM, A.PRODU, A.TPEM, A.DATAE,   A.CONTRATO, C.NOME, EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   C.INSMF, (B.PODER||B.ORGAO) AS ORGAO, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, C.CODIF FROM   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER JOIN DESFOR C     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.VADEM > 0) AND (B.EXTRA = 'N') "
+            << u"  AND (A.DATAE >= "
+            << run.period.SDtIni
+            << u" AND A.DATAE <= "
+            << run.period.SDtFim
+            << u") "
+            << creditorFilter(run)
+            << u"ORDER BY A.NEMPG";
+        // clang-format on
     };
     l.prepare = [s](const RunValues& run, WriterState& writer) {
         // The existence checks of contracts and procurement processes, loaded once instead of
@@ -156,7 +148,7 @@ Layout empenho()
         f(8, K::Date, column("DATAE"), "Commitment date"),
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
-        f(6, K::Num, yearMonth(ANO, MES), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
         f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
           "Creditor CPF/CNPJ"),
         f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
@@ -212,18 +204,19 @@ Layout estorEmp()
     l.writer = "GERA_ESTOREMP";
     l.recordLength = 193;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG,"
-                  u"   EXTRACT(YEAR FROM A.DATAE) ANO,   A.PKEMP AS NUMEST, A.DATAE, A.PRODU,"
-                  u" A.VADEM,   A.DTLIQ, EXTRACT(MONTH FROM A.DATAE) AS MES, (B.PODER||B.ORGAO) AS"
-                  u" ORGAO FROM   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER"
-                  u" JOIN DESFOR C     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO ="
-                  u" B.CODLO WHERE   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) "
-               << u"  AND A.VADEM < 0 AND B.EXTRA = 'N' " << creditorFilter(run)
-               << u"  AND (A.DATAE >= " << run.period.SDtIni << u" AND A.DATAE <= "
-               << run.period.SDtFim << u")";
+            << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG,   EXTRACT(YEAR FROM A.DATAE) ANO,   A.PKEMP AS NUMEST, A.DATAE, A.PRODU, A.VADEM,   A.DTLIQ, EXTRACT(MONTH FROM A.DATAE) AS MES, (B.PODER||B.ORGAO) AS ORGAO FROM   DESPES A   INNER JOIN DESDIS B     ON B.FICHA = A.FICHA   INNER JOIN DESFOR C     ON C.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND A.VADEM < 0 AND B.EXTRA = 'N' "
+            << creditorFilter(run)
+            << u"  AND (A.DATAE >= "
+            << run.period.SDtIni
+            << u" AND A.DATAE <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.beforeRow = [reversalKind, DTLIQ = column("DTLIQ")](const RowContext& r) {
         *reversalKind = DATA_VALIDA(r.date(*DTLIQ)) ? QStringLiteral("1") : QStringLiteral("2");
@@ -241,7 +234,7 @@ Layout estorEmp()
           }, "Amount reversed"),
         f(1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
           "Reversal kind"),
-        f(6, K::Num, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };

@@ -11,19 +11,6 @@ namespace {
 
 using K = FieldKind;
 
-// The first character of the cleaned project/activity; "0" stands for kind 3.
-QString actionKind(const QString& PROJATIV)
-{
-    const QString first = LIMPA_TEXTO(PROJATIV).left(1);
-    return first == QLatin1String("0") ? QStringLiteral("3") : first;
-}
-
-ValueFunction yearMonth(Column ANO, Column MES)
-{
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
 
 QString contractType(const QString& TIPOCO)
 {
@@ -49,23 +36,22 @@ Layout contrato()
     l.writer = "GERA_CONTRATO";
     l.recordLength = 419;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   A.EMPRESA, A.NPROLI, A.CODIGO, A.OBJETO, B.INSMF, B.NOME,"
-                  u" A.DTASSI,   A.VIGENF, A.VEICPUB, A.DTPUBL, A.VALCON, A.VIGENI, A.TIPOCO,"
-                  u" A.FLEGAL,   (D.PODER||D.ORGAO) AS ORGAO,COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO"
-                  u" FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, D.ELEMENTO, D.FONCODIGO,"
-                  u" D.FUNCAO, D.SUBFUNCAO,   EXTRACT(YEAR FROM A.VIGENI) AS ANO, EXTRACT(MONTH FROM"
-                  u" A.VIGENI) AS MES FROM   CONTRATOS A   INNER JOIN DESFOR B      ON B.CODIF    ="
-                  u" A.CODIF   LEFT  JOIN DESPES C      ON C.CONTRATO = A.CODIGO   LEFT  JOIN DESDIS"
-                  u" D      ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    ="
-                  u" D.CODLO WHERE   (A.EMPRESA = "
-               << run.entity() << u" OR D.EMPRESA IS NULL) " << u"  AND (A.VIGENI >= "
-               << run.period.SDtIni << u" AND A.VIGENI <= " << run.period.SDtFim << u")";
+            << u"SELECT DISTINCT   A.EMPRESA, A.NPROLI, A.CODIGO, A.OBJETO, B.INSMF, B.NOME, A.DTASSI,   A.VIGENF, A.VEICPUB, A.DTPUBL, A.VALCON, A.VIGENI, A.TIPOCO, A.FLEGAL,   (D.PODER||D.ORGAO) AS ORGAO,COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   D.PROGRAMA, D.PROJATIV, D.ELEMENTO, D.FONCODIGO, D.FUNCAO, D.SUBFUNCAO,   EXTRACT(YEAR FROM A.VIGENI) AS ANO, EXTRACT(MONTH FROM A.VIGENI) AS MES FROM   CONTRATOS A   INNER JOIN DESFOR B      ON B.CODIF    = A.CODIF   LEFT  JOIN DESPES C      ON C.CONTRATO = A.CODIGO   LEFT  JOIN DESDIS D      ON D.FICHA    = C.FICHA   INNER JOIN TABUNIDADE U  ON U.CODLO    = D.CODLO WHERE   (A.EMPRESA = "
+            << run.entity()
+            << u" OR D.EMPRESA IS NULL) "
+            << u"  AND (A.VIGENI >= "
+            << run.period.SDtIni
+            << u" AND A.VIGENI <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.beforeRow = [s, PROJATIV, INSMF = column("INSMF"),
                    TIPOCO = column("TIPOCO")](const RowContext& r) {
         s->INSMF = r.text(*INSMF);
-        s->actionKind = actionKind(r.text(*PROJATIV));
+        s->actionKind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
         s->contractType = contractType(r.text(*TIPOCO));
     };
     l.fields = {
@@ -85,7 +71,7 @@ Layout contrato()
         f(50, K::Text, column("VEICPUB"), "Publication vehicle"),
         f(8, K::Date, column("DTPUBL"), "Publication date"),
         f(16, K::Amount, column("VALCON"), "Contract value"),
-        f(6, K::Num, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
         blank(30),
         f(8, K::Date, column("VIGENI"), "Start of validity"),
         blank(16),
@@ -121,23 +107,19 @@ Layout adCont()
     l.writer = "GERA_ADCONT";
     l.recordLength = 460;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT    DD.EMPRESA, AD.CONTRATO, AD.TERMO, AD.DESCRICAO, AD.DTLAN,"
-                  u" AD.DATAENCERRAMENTO,    CO.VEICPUB, CO.DTPUBL, COALESCE(AD.VALOR, 0) AS"
-                  u" \"VALOR\",   (DD.PODER||DD.ORGAO) AS ORGAO,    COALESCE(TU.CODAUDESP,"
-                  u" SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS UNIDADE,    DD.PROGRAMA, TP.PROJATIV,"
-                  u"    CO.FLEGAL,    DD.ACAO, DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,    EXTRACT(YEAR"
-                  u" FROM AD.DTLAN) AS ANO, EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM"
-                  u"   CONTRATOSADITAMENTO AD   INNER JOIN CONTRATOS      CO ON CO.CODIGO ="
-                  u" AD.CONTRATO   INNER JOIN DESPES DP      ON DP.CONTRATO  = CO.CODIGO   INNER"
-                  u" JOIN DESDIS DD      ON DD.FICHA     = DP.FICHA   INNER JOIN TABUNIDADE TU  ON"
-                  u" TU.CODLO     = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV  ="
-                  u" DD.PROJATIV WHERE   (DD.EMPRESA = "
-               << run.entity() << u" OR DD.EMPRESA IS NULL) " << u"  AND AD.DTLAN >= "
-               << run.period.SDtIni << u" AND AD.DTLAN <= " << run.period.SDtFim;
+            << u"SELECT DISTINCT    DD.EMPRESA, AD.CONTRATO, AD.TERMO, AD.DESCRICAO, AD.DTLAN, AD.DATAENCERRAMENTO,    CO.VEICPUB, CO.DTPUBL, COALESCE(AD.VALOR, 0) AS \"VALOR\",   (DD.PODER||DD.ORGAO) AS ORGAO,    COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS UNIDADE,    DD.PROGRAMA, TP.PROJATIV,    CO.FLEGAL,    DD.ACAO, DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,    EXTRACT(YEAR FROM AD.DTLAN) AS ANO, EXTRACT(MONTH FROM AD.DTLAN) AS MES FROM   CONTRATOSADITAMENTO AD   INNER JOIN CONTRATOS      CO ON CO.CODIGO = AD.CONTRATO   INNER JOIN DESPES DP      ON DP.CONTRATO  = CO.CODIGO   INNER JOIN DESDIS DD      ON DD.FICHA     = DP.FICHA   INNER JOIN TABUNIDADE TU  ON TU.CODLO     = DD.CODLO   INNER JOIN TABPROJATIV TP ON TP.PROJATIV  = DD.PROJATIV WHERE   (DD.EMPRESA = "
+            << run.entity()
+            << u" OR DD.EMPRESA IS NULL) "
+            << u"  AND AD.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND AD.DTLAN <= "
+            << run.period.SDtFim;
+        // clang-format on
     };
     l.beforeRow = [kind, PROJATIV](const RowContext& r) {
-        *kind = actionKind(r.text(*PROJATIV));
+        *kind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -151,7 +133,7 @@ Layout adCont()
         f(8, K::Date, column("DTPUBL"), "Publication date"),
         f(16, K::Amount, column("VALOR"), "Amendment value"),
         blank(120),
-        f(6, K::Alpha, yearMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Alpha, referenceMonth(ANO, column("MES")), "Reference month"),
         f(8, K::Date, DTLAN, "Amendment date"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),

@@ -13,13 +13,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm from the year and month columns of the query.
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        return r.text(*year) + ZEROS_ESQUERDA(r.text(*month), 2);
-    };
-}
 
 ValueFunction leftOf(Column source, int from, int count)
 {
@@ -42,19 +35,18 @@ Layout bilhete()
     l.writer = "GERA_BILHETE";
     l.recordLength = 589;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   EXTRACT(YEAR FROM A.DATABILH) AS ANO, EXTRACT(MONTH FROM"
-                  u" A.DATABILH) AS MES,   B.NEMPG, B.DTPAG, A.NUMBILH, A.CNPJEMI, A.NOMEEMI,"
-                  u" A.DATABILH, A.MOTIVO,   A.DESTINO, A.DATASAI, A.HORASAI, A.DATACHE,"
-                  u" A.HORACHE, A.MATRICULA, A.NOMESERV,   A.VALORBILH, (C.PODER||C.ORGAO) AS"
-                  u" ORGAO, D.SUBEM, D.TPEM FROM   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP"
-                  u" = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C"
-                  u" ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF = B.CODIF   INNER JOIN"
-                  u" TABUNIDADE U  ON U.CODLO     = C.CODLO WHERE   C.EMPRESA = "
-               << run.entity() << creditorFilterF(run) << u"  AND (A.TIPO = 'V') "
-               << u"  AND (A.DATABILH >= " << run.period.SDtIni << u" AND A.DATABILH <="
-               << run.period.SDtFim << u") ";
+            << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   EXTRACT(YEAR FROM A.DATABILH) AS ANO, EXTRACT(MONTH FROM A.DATABILH) AS MES,   B.NEMPG, B.DTPAG, A.NUMBILH, A.CNPJEMI, A.NOMEEMI, A.DATABILH, A.MOTIVO,   A.DESTINO, A.DATASAI, A.HORASAI, A.DATACHE, A.HORACHE, A.MATRICULA, A.NOMESERV,   A.VALORBILH, (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM, D.TPEM FROM   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF = B.CODIF   INNER JOIN TABUNIDADE U  ON U.CODLO     = C.CODLO WHERE   C.EMPRESA = "
+            << run.entity()
+            << creditorFilterF(run)
+            << u"  AND (A.TIPO = 'V') "
+            << u"  AND (A.DATABILH >= "
+            << run.period.SDtIni
+            << u" AND A.DATABILH <="
+            << run.period.SDtFim
+            << u") ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -99,42 +91,44 @@ Layout diaria()
         }
         SqlText sql;
         if (mode == QLatin1String("S")) {
-            sql << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                   u" UNIDADE,   EXTRACT(YEAR FROM P.DTPAG) AS ANO, EXTRACT(MONTH FROM P.DTPAG) AS"
-                   u" MES,   B.NEMPG, P.DTPAG, D.MATRICULA, D.NOME AS \"NOMESERV\", D.MOTIVO,"
-                   u" D.DT_SAIDA AS \"DATASAI\", D.DT_CHEGADA AS \"DATACHE\","
-                   u"   (C.PODER||C.ORGAO) AS ORGAO, B.TPEM, SUM(P.VAPAG) AS \"VAPAG\" FROM"
-                   u"   TCMCE_DIARIA D   INNER JOIN VIEWLIQ A    ON A.PKEMP = D.PKEMP AND"
-                   u" A.NUMSUB = D.NUMSUB   INNER JOIN DESSUB P     ON P.PKEMP = A.PKEMP AND"
-                   u" P.NUMSUB = A.NUMSUB   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER"
-                   u" JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO"
-                   u" = C.CODLO WHERE   (C.EMPRESA = "
-                << run.entity() << u") ";
+            // clang-format off
+            sql
+                << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   EXTRACT(YEAR FROM P.DTPAG) AS ANO, EXTRACT(MONTH FROM P.DTPAG) AS MES,   B.NEMPG, P.DTPAG, D.MATRICULA, D.NOME AS \"NOMESERV\", D.MOTIVO, D.DT_SAIDA AS \"DATASAI\", D.DT_CHEGADA AS \"DATACHE\",   (C.PODER||C.ORGAO) AS ORGAO, B.TPEM, SUM(P.VAPAG) AS \"VAPAG\" FROM   TCMCE_DIARIA D   INNER JOIN VIEWLIQ A    ON A.PKEMP = D.PKEMP AND A.NUMSUB = D.NUMSUB   INNER JOIN DESSUB P     ON P.PKEMP = A.PKEMP AND P.NUMSUB = A.NUMSUB   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+                << run.entity()
+                << u") ";
             // This query joins no creditor: the option filters on the commitment's creditor,
             // as the other mode does through its join.
             if (run.parameters.chCNPJ)
-                sql << u"AND EXISTS (SELECT 1 FROM DESFOR F WHERE F.CODIF = B.CODIF AND"
-                       u" (NOT F.INSMF IS NULL OR F.INSMF <> '')) ";
-            sql << u"  AND (P.DTPAG >=  " << run.period.SDtIni << u" AND P.DTPAG <="
-                << run.period.SDtFim << u") " << u"GROUP BY "
+                sql
+                    << u"AND EXISTS (SELECT 1 FROM DESFOR F WHERE F.CODIF = B.CODIF AND (NOT F.INSMF IS NULL OR F.INSMF <> '')) ";
+            sql
+                << u"  AND (P.DTPAG >=  "
+                << run.period.SDtIni
+                << u" AND P.DTPAG <="
+                << run.period.SDtFim
+                << u") "
+                << u"GROUP BY "
                 << u"  C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
                 << u"  P.DTPAG, B.NEMPG, P.DTPAG, D.MATRICULA, D.NOME, D.MOTIVO, "
                 << u"  D.DT_SAIDA, D.DT_CHEGADA, (C.PODER||C.ORGAO), B.TPEM";
+            // clang-format on
         } else {
-            sql << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                   u" UNIDADE,   EXTRACT(YEAR FROM A.DTPRESTACAO) AS ANO, EXTRACT(MONTH FROM"
-                   u" A.DTPRESTACAO) AS MES,   B.NEMPG, B.DTPAG, A.MATRICULA, A.NOMESERV,"
-                   u" A.MOTIVO, A.DATASAI, A.DATACHE,   (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM,"
-                   u" D.TPEM, SUM(B.VAPAG) AS \"VAPAG\" FROM   DESPESAD A   INNER JOIN VIEWVAPAG"
-                   u" B ON B.PKEMP = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER"
-                   u" JOIN DESDIS C ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF ="
-                   u" B.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   C.EMPRESA = "
-                << run.entity() << creditorFilterF(run) << u"  AND (A.TIPO = 'D') "
-                << u"  AND (A.DTPRESTACAO >= " << run.period.SDtIni << u" AND A.DTPRESTACAO <="
-                << run.period.SDtFim << u") " << u"GROUP BY "
+            // clang-format off
+            sql
+                << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   EXTRACT(YEAR FROM A.DTPRESTACAO) AS ANO, EXTRACT(MONTH FROM A.DTPRESTACAO) AS MES,   B.NEMPG, B.DTPAG, A.MATRICULA, A.NOMESERV, A.MOTIVO, A.DATASAI, A.DATACHE,   (C.PODER||C.ORGAO) AS ORGAO, D.SUBEM, D.TPEM, SUM(B.VAPAG) AS \"VAPAG\" FROM   DESPESAD A   INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP   INNER JOIN DESPES D ON D.PKEMP = B.PKEMP   INNER JOIN DESDIS C ON C.FICHA = B.FICHA   INNER JOIN DESFOR F ON F.CODIF = B.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   C.EMPRESA = "
+                << run.entity()
+                << creditorFilterF(run)
+                << u"  AND (A.TIPO = 'D') "
+                << u"  AND (A.DTPRESTACAO >= "
+                << run.period.SDtIni
+                << u" AND A.DTPRESTACAO <="
+                << run.period.SDtFim
+                << u") "
+                << u"GROUP BY "
                 << u"  C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
                 << u"  A.DTPRESTACAO, B.NEMPG, B.DTPAG, A.MATRICULA, A.NOMESERV, A.MOTIVO, "
                 << u"  A.DATASAI, A.DATACHE, (C.PODER||C.ORGAO), D.SUBEM, D.TPEM";
+            // clang-format on
         }
         return sql;
     };
@@ -173,19 +167,21 @@ Layout folhaPgt()
         const QString filter = run.parameters.chCNPJ
                                    ? QStringLiteral("And (Not F.INSMF Is NULL Or F.INSMF <> '')")
                                    : QString();
+        // clang-format off
         return SqlText()
-               << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   A.NEMPG, A.DTPAG, EXTRACT(YEAR FROM D.DATAE) AS ANO,"
-                  u"   EXTRACT(YEAR FROM A.DTPAG) AS COMP, EXTRACT(MONTH FROM A.DTPAG) AS MES,"
-                  u"   D.PRODU, A.VAPAG, A.NUMSUB, A.TPEM, (B.PODER||B.ORGAO) AS ORGAO FROM"
-                  u"   VIEWVAPAG A   INNER JOIN DESPES D ON D.PKEMP = A.PKEMP   INNER JOIN DESDIS"
-                  u" B ON B.FICHA = A.FICHA   INNER JOIN DESFOR F ON F.CODIF = A.CODIF   INNER"
-                  u" JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) "
-               << u"  AND (A.VAPAG > 0 AND B.EXTRA = 'N') " << u"  AND (A.DTPAG >= "
-               << run.period.SDtIni << u" AND A.DTPAG <=" << run.period.SDtFim << u") "
-               << u"  AND (SUBSTRING(D.CATEC FROM 1 FOR 3) = '3.1') " << filter
-               << u"ORDER BY A.NEMPG";
+            << u"SELECT   B.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   A.NEMPG, A.DTPAG, EXTRACT(YEAR FROM D.DATAE) AS ANO,   EXTRACT(YEAR FROM A.DTPAG) AS COMP, EXTRACT(MONTH FROM A.DTPAG) AS MES,   D.PRODU, A.VAPAG, A.NUMSUB, A.TPEM, (B.PODER||B.ORGAO) AS ORGAO FROM   VIEWVAPAG A   INNER JOIN DESPES D ON D.PKEMP = A.PKEMP   INNER JOIN DESDIS B ON B.FICHA = A.FICHA   INNER JOIN DESFOR F ON F.CODIF = A.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.VAPAG > 0 AND B.EXTRA = 'N') "
+            << u"  AND (A.DTPAG >= "
+            << run.period.SDtIni
+            << u" AND A.DTPAG <="
+            << run.period.SDtFim
+            << u") "
+            << u"  AND (SUBSTRING(D.CATEC FROM 1 FOR 3) = '3.1') "
+            << filter
+            << u"ORDER BY A.NEMPG";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -217,20 +213,25 @@ Layout notaFiscal()
         const QString filter = run.parameters.chCNPJ
                                    ? QStringLiteral(" AND (NOT D.INSMF IS NULL OR D.INSMF <> '') ")
                                    : QString();
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   P.NEMPG, P.DTPAG, A.NOTA, EXTRACT(YEAR FROM P.DTPAG) AS ANO,  "
-                  u" EXTRACT(MONTH FROM P.DTPAG) AS MES, A.SERIE, D.INSMF, D.NOME,   A.DTLAN,"
-                  u" A.VALOR, E.SUBEM, E.TPEM, (C.PODER||C.ORGAO) AS ORGAO FROM   NOTA A   INNER"
-                  u" JOIN VIEWVAPAG P  ON P.PKEMP = A.PKEMP   INNER JOIN DESPES E     ON E.PKEMP ="
-                  u" A.PKEMP   INNER JOIN DESDIS C     ON C.FICHA = P.FICHA   INNER JOIN DESFOR D"
-                  u"     ON D.CODIF = P.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO"
-                  u" WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (P.DTPAG >= "
-               << run.period.SDtIni << u" AND P.DTPAG <= " << run.period.SDtFim
-               << u" AND P.DTPAG IS NOT NULL) " << u"  AND (A.DTLAN >= " << run.period.SDtIni
-               << u" AND A.DTLAN <= " << run.period.SDtFim << u" AND P.DTPAG IS NOT NULL) "
-               << u"  AND (C.EXTRA = 'N') " << filter << u"  AND A.NOTA <> '000000000000'";
+            << u"SELECT   C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   P.NEMPG, P.DTPAG, A.NOTA, EXTRACT(YEAR FROM P.DTPAG) AS ANO,   EXTRACT(MONTH FROM P.DTPAG) AS MES, A.SERIE, D.INSMF, D.NOME,   A.DTLAN, A.VALOR, E.SUBEM, E.TPEM, (C.PODER||C.ORGAO) AS ORGAO FROM   NOTA A   INNER JOIN VIEWVAPAG P  ON P.PKEMP = A.PKEMP   INNER JOIN DESPES E     ON E.PKEMP = A.PKEMP   INNER JOIN DESDIS C     ON C.FICHA = P.FICHA   INNER JOIN DESFOR D     ON D.CODIF = P.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << u"  AND (P.DTPAG >= "
+            << run.period.SDtIni
+            << u" AND P.DTPAG <= "
+            << run.period.SDtFim
+            << u" AND P.DTPAG IS NOT NULL) "
+            << u"  AND (A.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim
+            << u" AND P.DTPAG IS NOT NULL) "
+            << u"  AND (C.EXTRA = 'N') "
+            << filter
+            << u"  AND A.NOTA <> '000000000000'";
+        // clang-format on
     };
     l.beforeRow = [VALOR, NEMPG](const RowContext& r) {
         if (!r.isNull(*VALOR))

@@ -16,20 +16,6 @@ namespace {
 
 using K = FieldKind;
 
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        return r.text(*year) + ZEROS_ESQUERDA(r.text(*month), 2);
-    };
-}
-
-ValueFunction yearMonthOf(Column date)
-{
-    return [date](const RowContext& r) -> FieldValue {
-        const QDate d = r.date(*date);
-        return DATA_VALIDA(d) ? d.toString(QStringLiteral("yyyyMM")) : QString();
-    };
-}
 
 Layout processo()
 {
@@ -40,22 +26,23 @@ Layout processo()
     l.writer = "GERA_PROCESSO";
     l.recordLength = 215;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1"
-                  u" FOR 4)) AS UNIDADE,   B.DATAE, A.ORDPG, D.INSMF, D.NOME, EXTRACT(YEAR FROM"
-                  u" A.DTLAN) AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES,   A.NUMSUB, A.DTLAN,"
-                  u" B.TPEM, (C.PODER||C.ORGAO) AS ORGAO, SUM(A.VALOR) AS VALOR FROM"
-                  u"   RATEIO_PAGAMENTO A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER"
-                  u" JOIN DESFOR D     ON D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA"
-                  u" = B.FICHA   INNER JOIN DESCON E     ON E.CONTA = A.CONTA   INNER JOIN"
-                  u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (A.DTLAN >= "
-               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") "
-               << u"  AND (C.EXTRA = 'N') " << u"  AND (B.VADEM > 0) " << u"GROUP BY "
-               << u"  C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
-               << u"  B.DATAE, A.ORDPG, D.INSMF, D.NOME, A.NUMSUB, A.DTLAN, B.TPEM,"
-                  u" (C.PODER||C.ORGAO) "
-               << u"ORDER BY A.NEMPG";
+            << u"SELECT   C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   B.DATAE, A.ORDPG, D.INSMF, D.NOME, EXTRACT(YEAR FROM A.DTLAN) AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES,   A.NUMSUB, A.DTLAN, B.TPEM, (C.PODER||C.ORGAO) AS ORGAO, SUM(A.VALOR) AS VALOR FROM   RATEIO_PAGAMENTO A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN DESCON E     ON E.CONTA = A.CONTA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << u"  AND (A.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim
+            << u") "
+            << u"  AND (C.EXTRA = 'N') "
+            << u"  AND (B.VADEM > 0) "
+            << u"GROUP BY "
+            << u"  C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
+            << u"  B.DATAE, A.ORDPG, D.INSMF, D.NOME, A.NUMSUB, A.DTLAN, B.TPEM, (C.PODER||C.ORGAO) "
+            << u"ORDER BY A.NEMPG";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -105,15 +92,22 @@ Layout regulariza()
     l.writer = "GERA_REGULARIZA";
     l.recordLength = 196;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.DTLAN, A.CHEQN, A.NOME, A.CONCILIADO, A.DTCONCILIA, B.BALCO,"
-                  u" B.EMPRESA, A.CONTA,   SUM(A.CREDI+A.DEBIT) AS VALOR FROM   ORDCAI A   INNER"
-                  u" JOIN DESCON      B ON B.CONTA = A.CONTA   INNER JOIN CONPLA_VESK P ON"
-                  u" P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA WHERE   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND (B.BALCO NOT LIKE '3111%') "
-               << u"  AND (A.DTLAN < " << run.period.SDtIni << u") " << u"  AND (A.DTCONCILIA >= "
-               << run.period.SDtIni << u" And A.DTCONCILIA <= " << run.period.SDtFim << u") "
-               << u"GROUP BY 1,2,3,4,5,6,7,8";
+            << u"SELECT   A.DTLAN, A.CHEQN, A.NOME, A.CONCILIADO, A.DTCONCILIA, B.BALCO, B.EMPRESA, A.CONTA,   SUM(A.CREDI+A.DEBIT) AS VALOR FROM   ORDCAI A   INNER JOIN DESCON      B ON B.CONTA = A.CONTA   INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (B.BALCO NOT LIKE '3111%') "
+            << u"  AND (A.DTLAN < "
+            << run.period.SDtIni
+            << u") "
+            << u"  AND (A.DTCONCILIA >= "
+            << run.period.SDtIni
+            << u" And A.DTCONCILIA <= "
+            << run.period.SDtFim
+            << u") "
+            << u"GROUP BY 1,2,3,4,5,6,7,8";
+        // clang-format on
     };
     // Replaces the per-row "SELECT COALESCE(MAX(ORDCAI.REG), 0) ... WHERE CHEQN = .. AND DTLAN =
     // ..": one query over the documents and dates of the month's rows (chosen as the main query
@@ -121,18 +115,21 @@ Layout regulariza()
     // comparison.
     l.prepare = [numbers](const RunValues& run, WriterState& writer) {
         numbers->greatest.clear();
+        // clang-format off
         const SqlText sql =
-            SqlText() << u"SELECT K.CHEQN, K.DTLAN, MAX(O.REG) AS LANC FROM   (SELECT DISTINCT"
-                         u" COALESCE(A.CHEQN, '') AS CHEQN, A.DTLAN FROM ORDCAI A     INNER JOIN"
-                         u" DESCON B ON B.CONTA = A.CONTA     INNER JOIN CONPLA_VESK P ON P.BALCO"
-                         u" = B.BALCO AND P.EMPRESA = B.EMPRESA   WHERE (B.EMPRESA = "
-                      << run.entity()
-                      << u" OR B.EMPRESA IS NULL)     AND (B.BALCO NOT LIKE '3111%')"
-                      << u"     AND (A.DTLAN < " << run.period.SDtIni << u")"
-                      << u"     AND (A.DTCONCILIA >= " << run.period.SDtIni
-                      << u" AND A.DTCONCILIA <= " << run.period.SDtFim
-                      << u")) K   INNER JOIN ORDCAI O ON O.CHEQN = K.CHEQN AND O.DTLAN = K.DTLAN"
-                         u" GROUP BY K.CHEQN, K.DTLAN";
+            SqlText()
+                << u"SELECT K.CHEQN, K.DTLAN, MAX(O.REG) AS LANC FROM   (SELECT DISTINCT COALESCE(A.CHEQN, '') AS CHEQN, A.DTLAN FROM ORDCAI A     INNER JOIN DESCON B ON B.CONTA = A.CONTA     INNER JOIN CONPLA_VESK P ON P.BALCO = B.BALCO AND P.EMPRESA = B.EMPRESA   WHERE (B.EMPRESA = "
+                << run.entity()
+                << u" OR B.EMPRESA IS NULL)     AND (B.BALCO NOT LIKE '3111%')"
+                << u"     AND (A.DTLAN < "
+                << run.period.SDtIni
+                << u")"
+                << u"     AND (A.DTCONCILIA >= "
+                << run.period.SDtIni
+                << u" AND A.DTCONCILIA <= "
+                << run.period.SDtFim
+                << u")) K   INNER JOIN ORDCAI O ON O.CHEQN = K.CHEQN AND O.DTLAN = K.DTLAN GROUP BY K.CHEQN, K.DTLAN";
+        // clang-format on
         Cursor cursor = writer.connection().query(sql.text(), sql.params());
         while (cursor.next()) {
             qint64& best = numbers->greatest[EntryNumbers::key(cursor.text(0), cursor.date(1))];
@@ -145,7 +142,7 @@ Layout regulariza()
             "Fiscal year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Text, column("BALCO"), "Account code"),
-        f(6, K::Num, yearMonthOf(DTLAN), "Entry month"),
+        f(6, K::Num, referenceMonthOf(DTLAN), "Entry month"),
         constant(2, K::Num, QStringLiteral("04")),
         f(8, K::Date, DTLAN, "Entry date"),
         f(8, K::Date, DTCONCILIA, "Reconciliation date"),
@@ -157,7 +154,7 @@ Layout regulariza()
                 return QString::number(lanc > 0 ? lanc : 0);
             },
             "Entry number"),
-        f(6, K::Num, yearMonthOf(DTCONCILIA), "Reference month"),
+        f(6, K::Num, referenceMonthOf(DTCONCILIA), "Reference month"),
         f(100, K::Text, column("NOME"), "Name"),
         f(16, K::Amount, column("VALOR"), "Amount"),
     };
@@ -181,44 +178,82 @@ Layout restosap()
         const QString& fim = run.period.SDtFim;
         SqlText sql;
         // Cancellations of processed payables.
-        sql << u"SELECT   B.EMPRESA, B.CODLO, A.NEMPG, A.DATAE,   EXTRACT(YEAR FROM A.DATAE) AS"
-               u" ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   A.VADEM, CAST('C' AS VARCHAR(1)) AS"
-               u" \"TIPO\", CAST('S' AS VARCHAR(1)) AS \"PROCESSADO\" FROM   DESPES A   INNER JOIN"
-               u" DESDIS B ON B.FICHA = A.FICHA WHERE    (B.RPROC = 'S')   AND (B.EMPRESA = "
-            << e << u" OR B.EMPRESA IS NULL) " << u"  AND (A.DATAE >= " << ini
-            << u" AND A.DATAE <= " << fim << u") " << u"  AND (B.BALCO LIKE '3211%') "
+        // clang-format off
+        sql
+            << u"SELECT   B.EMPRESA, B.CODLO, A.NEMPG, A.DATAE,   EXTRACT(YEAR FROM A.DATAE) AS ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   A.VADEM, CAST('C' AS VARCHAR(1)) AS \"TIPO\", CAST('S' AS VARCHAR(1)) AS \"PROCESSADO\" FROM   DESPES A   INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE    (B.RPROC = 'S')   AND (B.EMPRESA = "
+            << e
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.DATAE >= "
+            << ini
+            << u" AND A.DATAE <= "
+            << fim
+            << u") "
+            << u"  AND (B.BALCO LIKE '3211%') "
             << u"  AND (A.VADEM < 0) ";
-        sql << u" " << u"UNION ALL " << u" ";
+        sql
+            << u" "
+            << u"UNION ALL "
+            << u" ";
         // Cancellations of non-processed payables.
-        sql << u"SELECT " << u"  B.EMPRESA, B.CODLO, A.NEMPG, A.DATAE, "
-            << u"  EXTRACT(YEAR FROM A.DATAE) AS ANO, " << u"  EXTRACT(MONTH FROM A.DATAE) AS MES, "
-            << u"  A.VADEM, CAST('C' AS VARCHAR(1)) AS \"TIPO\", CAST('N' AS VARCHAR(1)) AS"
-               u" \"PROCESSADO\" "
-            << u"FROM " << u"  DESPES A " << u"  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-            << u"WHERE " << u"  (B.RPROC = 'N') " << u"  AND (B.EMPRESA = " << e
-            << u" OR B.EMPRESA IS NULL) " << u"  AND (A.DATAE >= " << ini << u" AND A.DATAE <= "
-            << fim << u") " << u"  AND (B.BALCO LIKE '3211%') " << u"  AND (A.VADEM < 0) ";
-        sql << u" " << u"UNION ALL " << u" ";
+        sql
+            << u"SELECT "
+            << u"  B.EMPRESA, B.CODLO, A.NEMPG, A.DATAE, "
+            << u"  EXTRACT(YEAR FROM A.DATAE) AS ANO, "
+            << u"  EXTRACT(MONTH FROM A.DATAE) AS MES, "
+            << u"  A.VADEM, CAST('C' AS VARCHAR(1)) AS \"TIPO\", CAST('N' AS VARCHAR(1)) AS \"PROCESSADO\" "
+            << u"FROM "
+            << u"  DESPES A "
+            << u"  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+            << u"WHERE "
+            << u"  (B.RPROC = 'N') "
+            << u"  AND (B.EMPRESA = "
+            << e
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.DATAE >= "
+            << ini
+            << u" AND A.DATAE <= "
+            << fim
+            << u") "
+            << u"  AND (B.BALCO LIKE '3211%') "
+            << u"  AND (A.VADEM < 0) ";
+        sql
+            << u" "
+            << u"UNION ALL "
+            << u" ";
+        // clang-format on
         // Payments of processed, then of non-processed payables.
         for (const bool processed : {true, false}) {
-            sql << u"SELECT " << u"  C.EMPRESA, C.CODLO, A.NEMPG, A.DTPAG, "
+            // clang-format off
+            sql
+                << u"SELECT "
+                << u"  C.EMPRESA, C.CODLO, A.NEMPG, A.DTPAG, "
                 << u"  EXTRACT(YEAR FROM A.DTPAG) AS ANO, "
                 << u"  EXTRACT(MONTH FROM A.DTPAG) AS MES, "
-                << (processed ? u"  SUM(A.VAPAG) AS VALOR, CAST('P' AS VARCHAR(1)) AS \"TIPO\","
-                                u" CAST('S' AS VARCHAR(1)) AS \"PROCESSADO\" "
-                              : u"  SUM(A.VAPAG) AS VALOR, CAST('P' AS VARCHAR(1)) AS \"TIPO\","
-                                u" CAST('N' AS VARCHAR(1)) AS \"PROCESSADO\" ")
-                << u"FROM " << u"  VIEWVAPAG A " << u"  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                << (processed ? u"  SUM(A.VAPAG) AS VALOR, CAST('P' AS VARCHAR(1)) AS \"TIPO\", CAST('S' AS VARCHAR(1)) AS \"PROCESSADO\" " : u"  SUM(A.VAPAG) AS VALOR, CAST('P' AS VARCHAR(1)) AS \"TIPO\", CAST('N' AS VARCHAR(1)) AS \"PROCESSADO\" ")
+                << u"FROM "
+                << u"  VIEWVAPAG A "
+                << u"  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                 << u"  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
                 << u"  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
                 << (processed ? u"WHERE " : u"WHERE")
                 << (processed ? u"  (C.RPROC = 'S') " : u"  (C.RPROC = 'N') ")
-                << u"  AND (C.EMPRESA =  " << e << u" OR C.EMPRESA IS NULL) "
-                << u"  AND (A.DTPAG >= " << ini << u" AND A.DTPAG <= " << fim << u") "
-                << u"  AND (C.BALCO LIKE '3211%') " << u"  AND (B.VADEM > 0) "
+                << u"  AND (C.EMPRESA =  "
+                << e
+                << u" OR C.EMPRESA IS NULL) "
+                << u"  AND (A.DTPAG >= "
+                << ini
+                << u" AND A.DTPAG <= "
+                << fim
+                << u") "
+                << u"  AND (C.BALCO LIKE '3211%') "
+                << u"  AND (B.VADEM > 0) "
                 << u"GROUP BY C.EMPRESA, C.CODLO, A.NEMPG, A.DTPAG ";
             if (processed)
-                sql << u" " << u"UNION ALL " << u" ";
+                sql
+                    << u" "
+                    << u"UNION ALL "
+                    << u" ";
+            // clang-format on
         }
         return sql;
     };

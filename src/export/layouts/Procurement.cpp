@@ -28,20 +28,6 @@ void buildDestinationFilter(const RunValues& run, WriterState& writer, const cha
     writer.FiltroDestino << u" ";
 }
 
-// yyyymm: the year followed by the month as two digits.
-ValueFunction referenceMonth()
-{
-    auto ANO = column("ANO");
-    auto MES = column("MES");
-    return [ANO, MES](const RowContext& r) -> FieldValue {
-        return r.text(*ANO) + ZEROS_ESQUERDA(r.text(*MES), 2);
-    };
-}
-
-QString personKindOf(const QString& document)
-{
-    return TIPO_PESSOA(document, QStringLiteral("1"), QStringLiteral("2"));
-}
 
 Layout convLict()
 {
@@ -52,29 +38,31 @@ Layout convLict()
     l.recordLength = 119;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, "
-                  u"CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-                  u"EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   "
-                  u"INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON "
-                  u"DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = "
-                  u"CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER "
-                  u"JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTADJ IS NOT NULL) "
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+        // clang-format on
     };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKindOf(r.text(*INSMF));
+              return personKind(r.text(*INSMF));
           }, "Supplier person kind"),
         f(14, K::Digits, INSMF, "Supplier CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Supplier name"),
         f(8, K::Date, column("DTPUB"), "Publication date"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
     };
     l.afterRow = [INSMF, CODIF](const RowContext& r) {
         if (CPF_CNPJ_VALIDO(r.text(*INSMF)))
@@ -97,19 +85,20 @@ Layout cotacao()
     l.recordLength = 115;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND C.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF,"
-                  u" CADPRO.ITEM, COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM"
-                  u" CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,"
-                  u"   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON"
-                  u" CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO ="
-                  u" CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  "
-                  u"JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on"
-                  u" C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (CADLIC.DTADJ IS NOT NULL) " << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, CADPRO.ITEM, COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTADJ IS NOT NULL) "
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM";
+        // clang-format on
     };
     l.beforeRow = [result, SUBEM, VAUN1](const RowContext& r) {
         if (r.text(*SUBEM) == QLatin1String("1"))
@@ -127,7 +116,7 @@ Layout cotacao()
         blank(32),
         f(1, K::Alpha, [result](const RowContext&) -> FieldValue { return *result; },
           "Result code"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, VAUN1, "Unit price quoted"),
     };
     return l;
@@ -140,16 +129,19 @@ Layout itemLic()
     l.recordLength = 139;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND C.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC,"
-                  u" A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM"
-                  u" L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO"
-                  u"   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON "
-                  u"D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto "
-                  u"WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << w.FiltroDestino
-               << u"  AND (L.DTENC IS NOT NULL) " << u"  AND (L.DTENC >= " << run.period.SDtIni
-               << u" AND L.DTENC <= " << run.period.SDtFim << u")";
+            << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << w.FiltroDestino
+            << u"  AND (L.DTENC IS NOT NULL) "
+            << u"  AND (L.DTENC >= "
+            << run.period.SDtIni
+            << u" AND L.DTENC <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -158,7 +150,7 @@ Layout itemLic()
         f(60, K::Text, column("DISC1"), "Item description"),
         f(8, K::Date, column("DTENC"), "Closing date"),
         f(16, K::Amount, column("QUAN1"), "Quantity"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(3, K::Text, column("UNID1"), "Unit"),
     };
     return l;
@@ -174,29 +166,31 @@ Layout partLic()
     l.recordLength = 127;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS"
-                  u" VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS "
-                  u"ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF "
-                  u"FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER "
-                  u"JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC ="
-                  u" CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE"
-                  u"   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND (CADLIC.DTENC >= "
-               << run.period.SDtIni << u" AND CADLIC.DTENC <= " << run.period.SDtFim << u") "
-               << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+            << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND (CADLIC.DTENC >= "
+            << run.period.SDtIni
+            << u" AND CADLIC.DTENC <= "
+            << run.period.SDtFim
+            << u") "
+            << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF";
+        // clang-format on
     };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKindOf(r.text(*INSMF));
+              return personKind(r.text(*INSMF));
           }, "Participant person kind"),
         f(14, K::Digits, INSMF, "Participant CPF/CNPJ"),
         f(1, K::Num, column("PARTC"), "Participation type"),
         f(50, K::Text, column("NOME"), "Participant name"),
         blank(14),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(1, K::Alpha, [STATUS](const RowContext& r) -> FieldValue {
               return r.text(*STATUS) == QLatin1String("A") ? QStringLiteral("S")
                                                            : QStringLiteral("N");
@@ -252,14 +246,18 @@ Layout licitaca()
     l.recordLength = 605;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL,"
-                  u" A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM"
-                  u" A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN"
-                  u" cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto ="
-                  u" B.codccusto WHERE   A.DTADJ IS NOT NULL   AND C.EMPRESA = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND A.DTENC >= "
-               << run.period.SDtIni << u" AND A.DTENC <= " << run.period.SDtFim << u" ";
+            << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   A.DTADJ IS NOT NULL   AND C.EMPRESA = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND A.DTENC >= "
+            << run.period.SDtIni
+            << u" AND A.DTENC <= "
+            << run.period.SDtFim
+            << u" ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -275,7 +273,7 @@ Layout licitaca()
           }, "Modality"),
         blank(18),
         f(16, K::Text, column("NUMPRO"), "Administrative file number"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, column("VALOR"), "Estimated value"),
         f(1, K::Alpha, [DISCR7](const RowContext& r) -> FieldValue {
               return judgementCode(r.text(*DISCR7));
@@ -298,13 +296,18 @@ Layout publicidade()
     l.recordLength = 110;
     l.statement = [](const RunValues& run, WriterState& w) {
         buildDestinationFilter(run, w, u"  AND c.destino = ");
+        // clang-format off
         return SqlText()
-               << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM"
-                  u" A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER"
-                  u" JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on "
-                  u"C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
-               << run.entity() << u"' " << w.FiltroDestino << u"  AND (A.DTPUB >= "
-               << run.period.SDtIni << u" AND A.DTPUB <= " << run.period.SDtFim << u")";
+            << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
+            << run.entity()
+            << u"' "
+            << w.FiltroDestino
+            << u"  AND (A.DTPUB >= "
+            << run.period.SDtIni
+            << u" AND A.DTPUB <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
     };
     l.prepare = [rowNumber](const RunValues&, WriterState&) { *rowNumber = 0; };
     l.beforeRow = [rowNumber](const RowContext&) { ++*rowNumber; };
@@ -316,7 +319,7 @@ Layout publicidade()
               return QString::number(*rowNumber);
           }, "Sequence number"),
         f(50, K::Text, column("NOMPUBL"), "Publication medium"),
-        f(6, K::Num, referenceMonth(), "Reference month"),
+        f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
     };
     return l;
 }

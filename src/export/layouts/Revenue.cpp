@@ -37,15 +37,27 @@ Layout prevRec()
     l.writer = "GERA_PREVREC";
     l.recordLength = 32;
     l.statement = [](const RunValues& run, WriterState&) {
-        return SqlText() << u"SELECT   B.EMPRESA, B.CODRE, SUM(B.TOTOR) AS TOTOR FROM   RECDIS B "
-                            u"WHERE   B.EMPRESA = "
-                         << run.entity() << u" AND B.EXTRA = 'N' "
-                         << u"GROUP BY B.EMPRESA, B.CODRE " << u"  HAVING SUM(B.TOTOR) > 0 " << u" "
-                         << u"UNION " << u" " << u"SELECT "
-                         << u"  B.EMPRESA, B.CODRE, (SUM(B.TOTOR)*-1) AS TOTOR " << u"FROM "
-                         << u"  RECDIS B " << u"WHERE " << u"  B.EMPRESA = " << run.entity()
-                         << u" AND B.EXTRA = 'N' " << u"GROUP BY B.EMPRESA, B.CODRE "
-                         << u"  HAVING SUM(B.TOTOR) < 0";
+        // clang-format off
+        return SqlText()
+            << u"SELECT   B.EMPRESA, B.CODRE, SUM(B.TOTOR) AS TOTOR FROM   RECDIS B WHERE   B.EMPRESA = "
+            << run.entity()
+            << u" AND B.EXTRA = 'N' "
+            << u"GROUP BY B.EMPRESA, B.CODRE "
+            << u"  HAVING SUM(B.TOTOR) > 0 "
+            << u" "
+            << u"UNION "
+            << u" "
+            << u"SELECT "
+            << u"  B.EMPRESA, B.CODRE, (SUM(B.TOTOR)*-1) AS TOTOR "
+            << u"FROM "
+            << u"  RECDIS B "
+            << u"WHERE "
+            << u"  B.EMPRESA = "
+            << run.entity()
+            << u" AND B.EXTRA = 'N' "
+            << u"GROUP BY B.EMPRESA, B.CODRE "
+            << u"  HAVING SUM(B.TOTOR) < 0";
+        // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [table](const RunValues& run, WriterState&) {
@@ -78,13 +90,16 @@ Layout aPrevRec()
     l.writer = "GERA_APREVREC";
     l.recordLength = 39;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   A.DTLAN, A.VALOR, B.EMPRESA, B.CODRE,   EXTRACT(YEAR FROM A.DTLAN) AS "
-                  u"ANO,"
-                  u" EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RECALP A   INNER JOIN RECDIS B ON"
-                  u" A.FICHA = B.FICHA WHERE   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND A.DTLAN >= "
-               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim;
+            << u"SELECT   A.DTLAN, A.VALOR, B.EMPRESA, B.CODRE,   EXTRACT(YEAR FROM A.DTLAN) AS ANO, EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RECALP A   INNER JOIN RECDIS B ON A.FICHA = B.FICHA WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND A.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim;
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -124,23 +139,42 @@ Layout recLanc()
     l.statement = [](const RunValues& run, WriterState&) {
         const QString& SDtIni = run.period.SDtIni;
         const QString& SDtFim = run.period.SDtFim;
-        return SqlText() << u"SELECT   SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE,   "
-                            u"SUM(RECEITA_NIVEL.MES)"
-                            u" AS DOTAC FROM   RECEITA_NIVEL("
-                         << SDtIni << u"," << SDtFim << u") "
-                         << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
-                         << u"WHERE " << u"  RECDIS.EMPRESA = " << run.entity()
-                         << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) <> '9' " << u"GROUP BY "
-                         << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
-                         << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0 " << u" " << u"UNION " << u" "
-                         << u"SELECT " << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE, "
-                         << u"  (SUM(RECEITA_NIVEL.MES)*-1) AS DOTAC " << u"FROM "
-                         << u"  RECEITA_NIVEL(" << SDtIni << u"," << SDtFim << u") "
-                         << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
-                         << u"WHERE " << u"  RECDIS.EMPRESA = " << run.entity()
-                         << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) = '9' " << u"GROUP BY "
-                         << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
-                         << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
+        // clang-format off
+        return SqlText()
+            << u"SELECT   SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE,   SUM(RECEITA_NIVEL.MES) AS DOTAC FROM   RECEITA_NIVEL("
+            << SDtIni
+            << u","
+            << SDtFim
+            << u") "
+            << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
+            << u"WHERE "
+            << u"  RECDIS.EMPRESA = "
+            << run.entity()
+            << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) <> '9' "
+            << u"GROUP BY "
+            << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
+            << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0 "
+            << u" "
+            << u"UNION "
+            << u" "
+            << u"SELECT "
+            << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) AS CODRE, "
+            << u"  (SUM(RECEITA_NIVEL.MES)*-1) AS DOTAC "
+            << u"FROM "
+            << u"  RECEITA_NIVEL("
+            << SDtIni
+            << u","
+            << SDtFim
+            << u") "
+            << u"  INNER JOIN RECDIS ON RECEITA_NIVEL.FICHA = RECDIS.FICHA "
+            << u"WHERE "
+            << u"  RECDIS.EMPRESA = "
+            << run.entity()
+            << u"  AND SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) = '9' "
+            << u"GROUP BY "
+            << u"  SUBSTRING(RECDIS.CODRE FROM 1 FOR 10) "
+            << u"  HAVING SUM(RECEITA_NIVEL.MES) <> 0";
+        // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
     l.prepare = [state](const RunValues& run, WriterState&) {

@@ -17,15 +17,6 @@ namespace {
 
 using K = FieldKind;
 
-// yyyymm: a year column followed by a month column as two digits. Both come from a date that
-// the statement bounds to the month, so neither is NULL.
-ValueFunction referenceMonth(Column year, Column month)
-{
-    return [year, month](const RowContext& r) -> FieldValue {
-        const Cursor& c = r.cursor();
-        return QString::number(c.integer(year->index(c)) * 100 + c.integer(month->index(c)));
-    };
-}
 
 Layout liqEmp()
 {
@@ -37,20 +28,22 @@ Layout liqEmp()
         const QString creditorFilter =
             run.parameters.chCNPJ ? QStringLiteral("AND (NOT C.INSMF IS NULL OR C.INSMF <> '')")
                                   : QString();
+        // clang-format off
         return SqlText()
-               << u"SELECT   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,"
-                  u"   DESPES.NEMPG, A.DATAE, B.EMPRESA, (B.PODER||B.ORGAO) AS ORGAO,   "
-                  u"EXTRACT(YEAR"
-                  u" FROM A.DATAE) AS ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   SUM(A.VADEM) AS"
-                  u" VADEM FROM   VIEWLIQ A   INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP"
-                  u"   INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA   INNER JOIN DESFOR C"
-                  u"     ON C.CODIF      = DESPES.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO      ="
-                  u" B.CODLO WHERE   (B.EMPRESA = "
-               << run.entity() << u" OR B.EMPRESA IS NULL) " << u"  AND (A.DATAE >= "
-               << run.period.SDtIni << u" AND A.DATAE <= " << run.period.SDtFim << u") "
-               << u"  AND B.EXTRA = 'N'  " << creditorFilter << u"GROUP BY "
-               << u"  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
-               << u"  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE ";
+            << u"SELECT   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   DESPES.NEMPG, A.DATAE, B.EMPRESA, (B.PODER||B.ORGAO) AS ORGAO,   EXTRACT(YEAR FROM A.DATAE) AS ANO,   EXTRACT(MONTH FROM A.DATAE) AS MES,   SUM(A.VADEM) AS VADEM FROM   VIEWLIQ A   INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP   INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA   INNER JOIN DESFOR C     ON C.CODIF      = DESPES.CODIF   INNER JOIN TABUNIDADE U ON U.CODLO      = B.CODLO WHERE   (B.EMPRESA = "
+            << run.entity()
+            << u" OR B.EMPRESA IS NULL) "
+            << u"  AND (A.DATAE >= "
+            << run.period.SDtIni
+            << u" AND A.DATAE <= "
+            << run.period.SDtFim
+            << u") "
+            << u"  AND B.EXTRA = 'N'  "
+            << creditorFilter
+            << u"GROUP BY "
+            << u"  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
+            << u"  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE ";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
@@ -59,7 +52,7 @@ Layout liqEmp()
         f(8, K::Date, column("DATAE"), "Settlement date"),
         f(16, K::Amount, column("VADEM"), "Amount settled"),
         f(4, K::Num, ANO, "Year"),
-        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };
@@ -130,9 +123,12 @@ public:
             }
         }
         {
-            const SqlText sql = SqlText() << u"SELECT C.FICHA FROM DESDIS C WHERE (C.EMPRESA = "
-                                          << run.entity()
-                                          << u" OR C.EMPRESA IS NULL) AND (C.EXTRA = 'N')";
+            // clang-format off
+            const SqlText sql = SqlText()
+                << u"SELECT C.FICHA FROM DESDIS C WHERE (C.EMPRESA = "
+                << run.entity()
+                << u" OR C.EMPRESA IS NULL) AND (C.EXTRA = 'N')";
+            // clang-format on
             Cursor c = connection.query(sql.text(), sql.params());
             while (c.next()) {
                 if (!c.isNull(0))
@@ -166,10 +162,14 @@ public:
             }
         }
 
-        const SqlText sql = SqlText() << u"SELECT A.PKEMP, A.NEMPG, A.CONTA FROM RATEIO_PAGAMENTO A"
-                                         u" WHERE (A.DTLAN >= "
-                                      << run.period.SDtIni << u" AND A.DTLAN <= "
-                                      << run.period.SDtFim << u")";
+        // clang-format off
+        const SqlText sql = SqlText()
+            << u"SELECT A.PKEMP, A.NEMPG, A.CONTA FROM RATEIO_PAGAMENTO A WHERE (A.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim
+            << u")";
+        // clang-format on
         Cursor c = connection.query(sql.text(), sql.params());
         while (c.next()) {
             // A payment without a commitment number matches no number; one without a commitment
@@ -250,21 +250,22 @@ Layout pagEmp()
     l.writer = "GERA_PAGEMP";
     l.recordLength = 209;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   (C.PODER||C.ORGAO) AS ORGAO,   A.NEMPG, A.DTLAN AS \"DTPAG\","
-                  u" SUM(A.VALOR) AS VALOR,   EXTRACT(YEAR FROM B.DATAE) AS ANO,   EXTRACT(YEAR "
-                  u"FROM"
-                  u" A.DTLAN) AS COMP, EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RATEIO_PAGAMENTO A"
-                  u"   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON"
-                  u" D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN"
-                  u" TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) " << u"  AND (A.DTLAN >=  "
-               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u")  "
-               << u"  AND (C.EXTRA = 'N') " << u"  AND (B.VADEM > 0) "
-               << u"  AND (NOT A.CHEQN LIKE 'DESCON%') " << u"GROUP BY "
-               << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),"
-                  u" (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
+            << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   (C.PODER||C.ORGAO) AS ORGAO,   A.NEMPG, A.DTLAN AS \"DTPAG\", SUM(A.VALOR) AS VALOR,   EXTRACT(YEAR FROM B.DATAE) AS ANO,   EXTRACT(YEAR FROM A.DTLAN) AS COMP, EXTRACT(MONTH FROM A.DTLAN) AS MES FROM   RATEIO_PAGAMENTO A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D     ON D.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) "
+            << u"  AND (A.DTLAN >=  "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim
+            << u")  "
+            << u"  AND (C.EXTRA = 'N') "
+            << u"  AND (B.VADEM > 0) "
+            << u"  AND (NOT A.CHEQN LIKE 'DESCON%') "
+            << u"GROUP BY "
+            << u"C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE";
+        // clang-format on
     };
     // The codes are loaded on a second attachment while MovConta's long statement runs (it
     // gives a few rows after seconds of work on one core), and waited for when the first
@@ -305,7 +306,7 @@ Layout pagEmp()
         f(34, K::Alpha, accountCode(1), "Account code 2"),
         f(34, K::Alpha, accountCode(2), "Account code 3"),
         blank(41),
-        f(6, K::Num, referenceMonth(column("COMP"), column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(column("COMP"), column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };
@@ -319,19 +320,19 @@ Layout retencao()
     l.writer = "GERA_RETENCAO";
     l.recordLength = 104;
     l.statement = [](const RunValues& run, WriterState&) {
+        // clang-format off
         return SqlText()
-               << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS"
-                  u" UNIDADE,   B.NEMPG, A.DTLAN, B.DATAE,   B.DTPAG, P.BALCO, (C.PODER||C.ORGAO) "
-                  u"AS"
-                  u" ORGAO, B.TPEM,   EXTRACT(YEAR FROM A.DTLAN) AS ANO,   EXTRACT(MONTH FROM"
-                  u" A.DTLAN) AS MES,   EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO,   SUM(A.VAREC) AS"
-                  u" \"VAREC\" FROM   RECEIT A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP"
-                  u"   INNER JOIN DESFOR E     ON E.CODIF = B.CODIF   INNER JOIN DESDIS C     ON"
-                  u" C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO   LEFT  JOIN"
-                  u" DESCON P     ON P.CONTA = A.CONTA WHERE   (C.EMPRESA = "
-               << run.entity() << u" OR C.EMPRESA IS NULL) AND " << u"  (A.DTLAN >= "
-               << run.period.SDtIni << u" AND A.DTLAN <= " << run.period.SDtFim << u") AND "
-               << u"  (C.EXTRA = 'N') " << u"GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12";
+            << u"SELECT   C.EMPRESA,   COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS UNIDADE,   B.NEMPG, A.DTLAN, B.DATAE,   B.DTPAG, P.BALCO, (C.PODER||C.ORGAO) AS ORGAO, B.TPEM,   EXTRACT(YEAR FROM A.DTLAN) AS ANO,   EXTRACT(MONTH FROM A.DTLAN) AS MES,   EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO,   SUM(A.VAREC) AS \"VAREC\" FROM   RECEIT A   INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR E     ON E.CODIF = B.CODIF   INNER JOIN DESDIS C     ON C.FICHA = B.FICHA   INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO   LEFT  JOIN DESCON P     ON P.CONTA = A.CONTA WHERE   (C.EMPRESA = "
+            << run.entity()
+            << u" OR C.EMPRESA IS NULL) AND "
+            << u"  (A.DTLAN >= "
+            << run.period.SDtIni
+            << u" AND A.DTLAN <= "
+            << run.period.SDtFim
+            << u") AND "
+            << u"  (C.EXTRA = 'N') "
+            << u"GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12";
+        // clang-format on
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -342,7 +343,7 @@ Layout retencao()
         f(8, K::Date, column("DTPAG"), "Payment date"),
         f(34, K::Text, column("BALCO"), "Account code"),
         f(16, K::Amount, column("VAREC"), "Amount withheld"),
-        f(6, K::Num, referenceMonth(ANO, column("MES")), "Reference month"),
+        f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),
     };

@@ -1,14 +1,19 @@
 #include "reports/engine/ReportEngine.h"
 
 #include "app/AppError.h"
+#include "app/gui/UserDialogs.h"
 #include "reports/ReportTotals.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,6 +22,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTextLayout>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,6 +39,7 @@ struct MeasuredText {
     double width = 0;
     double lineHeight = 0;
     QStringList lines;
+    QImage image; // a picture instead of lines
 };
 
 struct MeasuredRow {
@@ -104,11 +111,11 @@ template <typename FiguresFor> void fillTotals(MeasuredBand& band, FiguresFor fi
 
 class Painter {
 public:
-    Painter(const ReportDescription& report, QPagedPaintDevice& device)
+    Painter(const ReportDescription& report, QPaintDevice& device, const QPageLayout& page)
         : report_(report), device_(device)
     {
         dpi_ = device.logicalDpiY();
-        const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+        const QRect paint = page.paintRectPixels(device.logicalDpiX());
         pageWidth_ = paint.width();
         pageHeight_ = paint.height();
     }
@@ -116,6 +123,18 @@ public:
     double px(double mm) const { return mm * dpi_ / 25.4; }
     double pageWidth() const { return pageWidth_; }
     double pageHeight() const { return pageHeight_; }
+
+    // Fonts are few and rows many: the height of a line is worked out once per font.
+    double lineHeight(const QFont& font) const
+    {
+        const QString key = font.key();
+        auto found = lineHeights_.constFind(key);
+        if (found != lineHeights_.constEnd())
+            return *found;
+        const double height = QFontMetricsF(font, &device_).height();
+        lineHeights_.insert(key, height);
+        return height;
+    }
 
     QFont fontFor(const ReportText& text) const
     {
@@ -136,9 +155,11 @@ public:
     // word longer than the width is cut anywhere), otherwise its first line only.
     QStringList wrap(const QString& text, const QFont& font, double width, bool grows) const
     {
+        if (!grows) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'));
+            return {end < 0 ? text : text.left(end)};
+        }
         const QStringList paragraphs = text.split(QLatin1Char('\n'));
-        if (!grows)
-            return {paragraphs.first()};
         QStringList lines;
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -178,7 +199,13 @@ public:
                     t.font = fontFor(text);
                     t.x = px(text.xMm);
                     t.width = text.widthMm > 0 ? px(text.widthMm) : pageWidth_ - t.x;
-                    t.lineHeight = QFontMetricsF(t.font, &device_).height();
+                    t.lineHeight = lineHeight(t.font);
+                    if (!text.picture.isEmpty()) {
+                        t.image = QImage::fromData(text.picture);
+                        m.texts.append(t);
+                        content = std::max(content, px(row.heightMm) - 2 * px(row.paddingMm));
+                        continue;
+                    }
                     if (text.total) {
                         // A figure is one line, written in when its band is placed.
                         t.lines = QStringList{QString()};
@@ -189,6 +216,7 @@ public:
                             // Page numbers are measured with room for large values.
                             sample.replace(QStringLiteral("{page}"), QStringLiteral("9999"));
                             sample.replace(QStringLiteral("{pages}"), QStringLiteral("9999"));
+                            sample.replace(QStringLiteral("{row}"), QString());
                         }
                         t.lines = wrap(sample, t.font, t.width, text.grows);
                     }
@@ -242,7 +270,7 @@ public:
     }
 
     void paint(const MeasuredBand& band, double y, QPainter& painter, int page, int pages,
-               bool pageBand = false) const
+               bool pageBand = false, const QString& rowText = QString()) const
     {
         for (const MeasuredRow& row : band.rows) {
             const ReportRow& source = *row.source;
@@ -258,6 +286,14 @@ public:
                 painter.setPen(Qt::black);
                 const double top = y + px(source.paddingMm);
                 for (const MeasuredText& text : row.texts) {
+                    if (!text.image.isNull()) {
+                        const QRectF box(text.x, top, text.width,
+                                         row.height - 2 * px(source.paddingMm));
+                        QSizeF size = text.image.size();
+                        size.scale(box.size(), Qt::KeepAspectRatio);
+                        painter.drawImage(QRectF(box.topLeft(), size), text.image);
+                        continue;
+                    }
                     painter.setFont(text.font);
                     QStringList lines = text.lines;
                     if (pageBand && !text.source->total &&
@@ -266,6 +302,7 @@ public:
                         QString real = text.source->text;
                         real.replace(QStringLiteral("{page}"), QString::number(page));
                         real.replace(QStringLiteral("{pages}"), QString::number(pages));
+                        real.replace(QStringLiteral("{row}"), rowText);
                         lines = wrap(real, text.font, text.width, text.source->grows);
                     }
                     const Qt::Alignment align =
@@ -296,7 +333,8 @@ private:
     }
 
     const ReportDescription& report_;
-    QPagedPaintDevice& device_;
+    QPaintDevice& device_;
+    mutable QHash<QString, double> lineHeights_;
     double dpi_ = 72;
     double pageWidth_ = 0;
     double pageHeight_ = 0;
@@ -309,6 +347,8 @@ struct Placed {
 
 struct LaidOutPage {
     QList<Placed> bands;
+    QString rowText;                   // what "{row}" shows on this page
+    bool rowOfPage = false;            // a detail row with a page text starts on this page
     ReportTotals::PageFigures atStart; // for the page header
     ReportTotals::PageFigures atEnd;   // for the page footer
 };
@@ -393,8 +433,16 @@ private:
             return;
         }
         roomFor(band.height);
-        if (row)
+        if (row) {
             totals_.addRow(row->amounts);
+            if (!row->pageText.isEmpty()) {
+                lastRowText_ = row->pageText;
+                if (!pages_.last().rowOfPage) {
+                    pages_.last().rowText = row->pageText;
+                    pages_.last().rowOfPage = true;
+                }
+            }
+        }
         append(band, totals_.depth());
         pageHasContent_ = true;
     }
@@ -413,6 +461,7 @@ private:
     {
         pages_.last().atEnd = totals_.pageFigures();
         pages_.append(LaidOutPage{});
+        pages_.last().rowText = lastRowText_;
         totals_.startPage();
         pages_.last().atStart = totals_.pageFigures();
         y_ = top_;
@@ -425,6 +474,7 @@ private:
     double bottom_;
     double y_ = 0;
     bool pageHasContent_ = false;
+    QString lastRowText_;
     QList<LaidOutPage> pages_;
     QList<OpenHeader> openHeaders_;
     ReportTotals totals_;
@@ -459,36 +509,69 @@ QPageLayout reportPageLayout(const ReportDescription& report)
                        QPageLayout::Millimeter);
 }
 
-int renderReport(const ReportDescription& report, QPagedPaintDevice& device)
-{
-    device.setPageLayout(reportPageLayout(report));
-    const Painter measurer(report, device);
+struct ReportLayout::Data {
+    Data(const ReportDescription& report, QPaintDevice& device, const QPageLayout& page)
+        : measurer(report, device, page)
+    {
+    }
+    Painter measurer;
+    MeasuredBand header;
+    MeasuredBand footer;
+    QList<LaidOutPage> pages;
+};
 
+ReportLayout::ReportLayout(const ReportDescription& report, QPaintDevice& device,
+                           const QPageLayout& page)
+    : d_(std::make_unique<Data>(report, device, page))
+{
     // First pass: where every band goes, page by page.
-    const MeasuredBand header = measurer.measure(report.pageHeader, true);
-    const MeasuredBand footer = measurer.measure(report.pageFooter, true);
-    const double bodyTop = header.height;
-    const double bodyBottom = std::max(bodyTop + 1, measurer.pageHeight() - footer.height);
+    const Painter& measurer = d_->measurer;
+    d_->header = measurer.measure(report.pageHeader, true);
+    d_->footer = measurer.measure(report.pageFooter, true);
+    const double bodyTop = d_->header.height;
+    const double bodyBottom = std::max(bodyTop + 1, measurer.pageHeight() - d_->footer.height);
 
     Paginator paginator(bodyTop, bodyBottom);
     for (const ReportGroup& group : report.groups)
         paginator.group(measurer.measureGroup(group));
     paginator.finalBand(measurer.measure(report.finalBand));
-    const QList<LaidOutPage> pages = paginator.finish();
+    d_->pages = paginator.finish();
+}
+
+ReportLayout::~ReportLayout() = default;
+
+int ReportLayout::pageCount() const
+{
+    return int(d_->pages.size());
+}
+
+void ReportLayout::paintPage(int index, QPainter& painter) const
+{
+    const Painter& measurer = d_->measurer;
+    const LaidOutPage& page = d_->pages[index];
+    const int count = pageCount();
+    measurer.paint(withFigures(d_->header, page.atStart), 0, painter, index + 1, count, true,
+                   page.rowText);
+    for (const Placed& placed : page.bands)
+        measurer.paint(placed.band, placed.y, painter, index + 1, count);
+    measurer.paint(withFigures(d_->footer, page.atEnd), measurer.pageHeight() - d_->footer.height,
+                   painter, index + 1, count, true, page.rowText);
+}
+
+int renderReport(const ReportDescription& report, QPagedPaintDevice& device)
+{
+    device.setPageLayout(reportPageLayout(report));
+    const ReportLayout layout(report, device, device.pageLayout());
 
     // Second pass: paint, now that the page count is known.
     QPainter painter(&device);
     if (!painter.isActive())
         throw AppError(QStringLiteral(u"Não foi possível imprimir o relatório."));
-    const int count = int(pages.size());
+    const int count = layout.pageCount();
     for (int page = 0; page < count; ++page) {
         if (page > 0)
             device.newPage();
-        measurer.paint(withFigures(header, pages[page].atStart), 0, painter, page + 1, count, true);
-        for (const Placed& placed : pages[page].bands)
-            measurer.paint(placed.band, placed.y, painter, page + 1, count);
-        measurer.paint(withFigures(footer, pages[page].atEnd),
-                       measurer.pageHeight() - footer.height, painter, page + 1, count, true);
+        layout.paintPage(page, painter);
     }
     painter.end();
     return count;
@@ -505,6 +588,49 @@ int saveReportPdf(const ReportDescription& report, const QString& path)
     if (!QFileInfo::exists(path))
         throw AppError(QStringLiteral(u"Não foi possível gravar o arquivo ") + path);
     return pages;
+}
+
+namespace {
+PdfFileChooser& pdfFileChooser()
+{
+    static PdfFileChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void setPdfFileChooser(PdfFileChooser chooser)
+{
+    pdfFileChooser() = std::move(chooser);
+}
+
+QString suggestedPdfName(const ReportDescription& report)
+{
+    QString name;
+    for (const QChar c : report.title.simplified()) {
+        if (!QStringLiteral("\\/:*?\"<>|").contains(c))
+            name.append(c);
+    }
+    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + QStringLiteral(".pdf");
+}
+
+void saveReportPdfAs(const ReportDescription& report, QWidget* parent)
+{
+    const QString suggested = QDir::home().filePath(suggestedPdfName(report));
+    const QString path =
+        pdfFileChooser() ? pdfFileChooser()(parent, suggested)
+                         : QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar PDF"),
+                                                        suggested, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        saveReportPdf(report, path);
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const AppError& error) {
+        QGuiApplication::restoreOverrideCursor();
+        gui::UserDialogs::showMessage(
+            parent, gui::attentionMessage(UserMessage::Icon::Error, error.message()));
+    }
 }
 
 void previewReport(const ReportDescription& report, QWidget* parent)
@@ -535,6 +661,14 @@ void previewReport(const ReportDescription& report, QWidget* parent)
     if (!fitted) {
         if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
             preview->fitToWidth();
+    }
+    // Straight to a PDF file, without going through the print dialog.
+    if (auto* toolBar = dialog.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* save = toolBar->addAction(QStringLiteral("Salvar PDF"));
+        save->setObjectName(QStringLiteral("actionSalvarPdf"));
+        QObject::connect(save, &QAction::triggered, &dialog,
+                         [&report, &dialog] { saveReportPdfAs(report, &dialog); });
     }
     dialog.exec();
 }

@@ -1,0 +1,132 @@
+// The largest of the annex reports, annex IX of a month (every entity's payments), on a
+// scale-100 year: time to read its rows, to lay it out, pages per second to PDF, the time until
+// the preview shows its first page, and the peak memory of the process.
+//
+//   sigfis_annex_bench [--workspace DIR] [--scale N] [--month MM] [--entity N] [--rounds N]
+
+#include "app/Tdm.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportPreview.h"
+#include "reports/models/AnnexIX.h"
+#include "tools/demo/DemoWorkspace.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace sigfis;
+
+namespace {
+
+// Peak resident memory of the process, in MB (VmHWM).
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+void print(const char* format, auto... args)
+{
+    std::printf(format, args...);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption workspaceOption("workspace",
+                                             "Benchmark workspace (built when missing).", "DIR",
+                                             QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
+    const QCommandLineOption scaleOption("scale", "Scale of the year when it must be built.", "N",
+                                         "100");
+    const QCommandLineOption monthOption("month", "Month of the report.", "MM", "03");
+    const QCommandLineOption entityOption("entity", "Entity (0: all).", "N", "0");
+    const QCommandLineOption roundsOption("rounds", "Measured runs; the best is shown.", "N", "3");
+    parser.addOptions({workspaceOption, scaleOption, monthOption, entityOption, roundsOption});
+    parser.process(app);
+
+    const QString workspace = parser.value(workspaceOption);
+    if (!QFile::exists(workspace + "/vesk.ini")) {
+        print("building the scale-%s workspace in %s ...\n", qPrintable(parser.value(scaleOption)),
+              qPrintable(workspace));
+        demo::DemoOptions options;
+        options.dir = workspace;
+        options.scale = parser.value(scaleOption).toInt();
+        options.force = true;
+        demo::buildDemoWorkspace(options);
+    }
+    PathContext paths;
+    paths.settingsFile = workspace + "/vesk.ini";
+    Tdm dm(paths);
+    if (auto ending = dm.connect()) {
+        print("%s\n", qPrintable(ending->text));
+        return 1;
+    }
+    Connection& connection = dm.Conexao();
+    const ReportContext context = reportContextFor(
+        currentYear(connection), parser.value(monthOption), parser.value(entityOption).toInt());
+    AnnexIXOptions options;
+    options.start = context.periodStart();
+    options.end = context.periodEnd();
+    options.orcamentaria = false; // both kinds: the most rows
+
+    double best[4] = {1e9, 1e9, 1e9, 1e9};
+    int pages = 0;
+    qsizetype rows = 0;
+    QTemporaryDir out;
+    const int rounds = std::max(1, parser.value(roundsOption).toInt());
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const AnnexIXContent content = loadAnnexIX(connection, context, options);
+        const ModelFrame frame = loadAnnexIXFrame(connection, context);
+        const double read = clock.nsecsElapsed() / 1e9;
+        clock.restart();
+        const ReportDescription report = buildAnnexIXReport(content, frame, context);
+        const double build = clock.nsecsElapsed() / 1e9;
+        clock.restart();
+        pages = saveReportPdf(report, out.filePath(QStringLiteral("anexo-ix.pdf")));
+        const double pdf = clock.nsecsElapsed() / 1e9;
+        // From the click to the first page on the screen: rows, bands, layout, first page.
+        clock.restart();
+        {
+            const AnnexIXContent again = loadAnnexIX(connection, context, options);
+            gui::ReportPreviewDialog preview(buildAnnexIXReport(again, frame, context));
+            preview.show();
+            const QImage first = preview.pageImage(0, 900);
+            QApplication::processEvents();
+            if (first.isNull())
+                return 3;
+        }
+        const double firstPage = clock.nsecsElapsed() / 1e9;
+        rows = content.rows.size();
+        best[0] = std::min(best[0], read);
+        best[1] = std::min(best[1], build);
+        best[2] = std::min(best[2], pdf);
+        best[3] = std::min(best[3], firstPage);
+    }
+    print("annex IX, month %s, entity %s: %lld rows, %d pages\n", qPrintable(context.MesRef),
+          qPrintable(parser.value(entityOption)), (long long)rows, pages);
+    print("  read rows        %8.2f s\n", best[0]);
+    print("  build bands      %8.2f s\n", best[1]);
+    print("  PDF              %8.2f s  %8.1f pages/s (target >= 50)\n", best[2], pages / best[2]);
+    print("  first preview    %8.2f s  (target <= 3)\n", best[3]);
+    print("  peak memory      %8.1f MB (target <= 300)\n", peakMemoryMb());
+    return 0;
+}

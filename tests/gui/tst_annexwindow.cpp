@@ -1,0 +1,229 @@
+// The annex list window: its entries, the report context it sets, the templates it opens and
+// the report windows it opens, on a small database.
+
+#include "SuiteDatabase.h"
+#include "app/IniFile.h"
+#include "app/Paths.h"
+#include "app/gui/UserDialogs.h"
+#include "reports/engine/ReportPreview.h"
+#include "reports/models/gui/AnnexWindows.h"
+#include "reports/models/gui/TFAnexo_IX.h"
+#include "reports/models/gui/TFRelD200_Modelo5.h"
+#include "reports/models/gui/TfrmRJ_ANEXOS.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace sigfis;
+using namespace sigfis::gui;
+using sigfis::test::SuiteDatabase;
+
+namespace {
+
+template <typename D> void answerNextDialog(std::function<void(D*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    poll->start();
+}
+
+struct Harness {
+    SuiteDatabase db;
+    QTemporaryDir root;
+    PathContext paths;
+    UserMessages messages;
+    QStringList opened;
+    QStringList previews;
+
+    Harness()
+    {
+        IniFile ini;
+        ini.setValue(u"VESK", u"Ano", QStringLiteral("2012"));
+        ini.setValue(u"VESK", u"Servidor", QString());
+        ini.setValue(u"VESK", u"Caminho_Base_Dados",
+                     root.filePath(QStringLiteral("VESK_8")) + u'/');
+        paths.settingsFile = root.filePath(QStringLiteral("vesk.ini"));
+        ini.save(paths.settingsFile);
+        QDir().mkpath(DEVOLVE_CAMINHO(QStringLiteral("RD"), paths) + QStringLiteral("rj"));
+        db.run({QStringLiteral("INSERT INTO CADCLI (MEXER, CLNT1, EMPRESA) VALUES ('2012', "
+                               "'PREFEITURA DE TESTE', 1)"),
+                QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"),
+                QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA')")});
+        UserDialogs::setMessageHandler([this](QWidget*, const UserMessage& m) { messages << m; });
+        setDocumentOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
+        setReportPreviewHandler(
+            [this](const ReportDescription& report, QWidget*) { previews << report.title; });
+    }
+    ~Harness()
+    {
+        UserDialogs::setMessageHandler({});
+        setDocumentOpener({});
+        setReportPreviewHandler({});
+    }
+    QString refbasTemplate(const QString& name) const
+    {
+        return DEVOLVE_CAMINHO(QStringLiteral("RD"), paths) + QStringLiteral("rj/") + name;
+    }
+};
+
+} // namespace
+
+class AnnexWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opening()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        QCOMPARE(form.lvAnexos->topLevelItemCount(), 27);
+        QCOMPARE(form.lvAnexos->topLevelItem(26)->text(0), QStringLiteral("Quadro A"));
+        QCOMPARE(form.lvAnexos->topLevelItem(2)->text(1),
+                 QStringLiteral(u"Relação de Restos a Pagar"));
+        QVERIFY(form.lvAnexos->isHeaderHidden());
+        QCOMPARE(form.lvAnexos->columnWidth(0), 120);
+        QCOMPARE(form.cboMes->currentIndex(), QDate::currentDate().month() - 1);
+        QCOMPARE(form.cboEntidade->count(), 3);
+        QCOMPARE(form.cboEntidade->currentText(), QStringLiteral("00 - CONSOLIDADO"));
+        QCOMPARE(form.context().AnoATUAL, QStringLiteral("2012"));
+        QCOMPARE(form.context().EntidadeRelatorio, 0);
+        form.cboEntidade->setCurrentIndex(2);
+        QCOMPARE(form.context().EntidadeRelatorio, 2);
+        for (int i = 0; i < 27; ++i)
+            QCOMPARE(form.entryState(i), 1);
+    }
+
+    void noMonth()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        form.cboMes->setCurrentIndex(-1);
+        form.lvAnexosClick(0);
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages[0].text, QStringLiteral(u"Escolha o Mês de Referência !"));
+        QCOMPARE(h.messages[0].title, QStringLiteral(u"Atenção"));
+        QCOMPARE(form.entryState(0), 1);
+        QVERIFY(h.opened.isEmpty());
+    }
+
+    void templates()
+    {
+        Harness h;
+        QFile court(h.refbasTemplate(QStringLiteral("Modelo.01.doc")));
+        QVERIFY(court.open(QIODevice::WriteOnly));
+        court.write("{\\rtf1 modelo 1}");
+        court.close();
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        form.cboMes->setCurrentIndex(1); // February of a leap year
+        form.lvAnexosClick(0);
+        QCOMPARE(form.context().PeriodoFim, QStringLiteral("29.02.2012"));
+        QCOMPARE(form.context().DataRef, QStringLiteral("29/02/2012"));
+        QCOMPARE(h.opened.size(), 1);
+        const QString data = DEVOLVE_CAMINHO(QStringLiteral("D"), h.paths);
+        QCOMPARE(h.opened[0], data + QStringLiteral("rj/Modelo.01.doc"));
+        QVERIFY(QFileInfo(data + QStringLiteral("XLS")).isDir());
+        QCOMPARE(form.entryState(0), 2);
+
+        // A missing template: the message names the file; the entry still counts as opened.
+        form.lvAnexosClick(4);
+        QCOMPARE(h.opened.size(), 1);
+        QCOMPARE(h.messages.size(), 1);
+        QVERIFY(h.messages[0].text.contains(QStringLiteral("Modelo.07.doc")));
+        QCOMPARE(h.messages[0].title, QStringLiteral(u"ATENÇÃO"));
+    }
+
+    void model2PrintsAtOnce()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        form.lvAnexosClick(1);
+        QCOMPARE(h.previews,
+                 QStringList{QStringLiteral("DEMONSTRATIVO DOS ADIANTAMENTOS CONCEDIDOS")});
+        QCOMPARE(form.entryState(1), 2);
+        QVERIFY(h.messages.isEmpty());
+    }
+
+    void annexIXWindow()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        form.cboMes->setCurrentIndex(2);
+        QDate start;
+        QDate end;
+        answerNextDialog<TFAnexo_IX>([&](TFAnexo_IX* window) {
+            QCOMPARE(window->windowTitle(), QStringLiteral("TCE - RJ"));
+            start = window->edDataIni->date();
+            end = window->edDataFim->date();
+            window->edDataIni->setDate(window->edDataIni->minimumDate()); // cleared
+            window->btnImprimir->click();
+            window->edDataIni->setDate(QDate(2012, 3, 1));
+            window->btnImprimir->click();
+        });
+        form.lvAnexosClick(24);
+        QCOMPARE(start, QDate(2012, 3, 1));
+        QCOMPARE(end, QDate(2012, 3, 31));
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages[0].text,
+                 QStringLiteral("A Data Inicial e Final, devem ser devidamente preenchidas..."));
+        QCOMPARE(h.previews, QStringList{QStringLiteral(u"RELAÇÃO DE PAGAMENTOS REALIZADOS")});
+        QCOMPARE(form.entryState(24), 2);
+    }
+
+    void model5Window()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        answerNextDialog<TFRelD200_Modelo5>([&](TFRelD200_Modelo5* window) {
+            QVERIFY(!window->edAno->isEnabled());
+            QCOMPARE(window->edAno->text(), QStringLiteral("2012"));
+            window->chFiltro->setChecked(true);
+            QVERIFY(window->edAno->isEnabled());
+            window->edAno->setText(QStringLiteral("08"));
+            window->edAnoExit();
+            QCOMPARE(window->edAno->text(), QStringLiteral("2008"));
+            window->edAno->setText(QString());
+            window->btnImprimir->click();
+            window->chFiltro->setChecked(false);
+            QCOMPARE(window->edAno->text(), QStringLiteral("2012"));
+            window->btnImprimir->click();
+        });
+        form.lvAnexosClick(2);
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages[0].text,
+                 QStringLiteral("Informe um Ano de Exercicio antes de Prosseguir!"));
+        QCOMPARE(h.previews, QStringList{QStringLiteral(u"RELAÇÃO DE RESTOS A PAGAR")});
+    }
+
+    void inventoryModelsAreNotHere()
+    {
+        Harness h;
+        TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
+        form.lvAnexosClick(8); // model 11
+        QCOMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages[0].text, QStringLiteral(u"Relátorio Não Disponível!"));
+    }
+};
+
+QTEST_MAIN(AnnexWindowTest)
+#include "tst_annexwindow.moc"
