@@ -155,6 +155,13 @@ void IniFile::setValue(QStringView section, QStringView key, const QString& valu
     lines_.append(newLine);
 }
 
+void IniFile::removeKey(QStringView section, QStringView key)
+{
+    for (qsizetype line = findKey(lines_, section, key); line >= 0;
+         line = findKey(lines_, section, key))
+        lines_.removeAt(line);
+}
+
 QByteArray IniFile::toBytes() const
 {
     QByteArray bytes;

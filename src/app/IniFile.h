@@ -26,6 +26,8 @@ public:
     // Replaces the first occurrence of the key in the section, or appends it to the section,
     // or appends the section at the end of the file.
     void setValue(QStringView section, QStringView key, const QString& value);
+    // Removes every line of the key in the section; the other lines stay as they were.
+    void removeKey(QStringView section, QStringView key);
 
     // Writes the file in code page 1252 with CR LF line ends. Throws AppError on failure.
     void save(const QString& path) const;

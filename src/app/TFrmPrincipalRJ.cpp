@@ -16,9 +16,16 @@
 #include "mapping/gui/TfrmImportaXLS.h"
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
+#include "mapping/gui/TFrmPesquisaVinculo.h"
+#include "mapping/gui/TFrmpesqconta.h"
+#include "reports/models/gui/AnnexWindows.h"
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
 #include "tools/TFrmEditorTexto.h"
+#include "people/gui/TFrmCadResponsaveis.h"
+#include "tools/DuplicateSuppliers.h"
+#include "tools/gui/TFrmFichasDespesa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,12 +136,15 @@ void TFrmPrincipalRJ::buildMenu()
          &TFrmPrincipalRJ::consultaItensDespesa);
 
     // A menu that is itself the command.
-    menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     "));
+    connect(menuBar()->addAction(QStringLiteral(u"Cadastro de Responsáveis     ")),
+            &QAction::triggered, this, &TFrmPrincipalRJ::cadastroResponsaveis);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral(u"Utilitários     "));
-    nothingYet(tools, QStringLiteral(u"Acertar Envio de Dotação Orçamentária"));
+    item(tools, QStringLiteral(u"Acertar Envio de Dotação Orçamentária"),
+         &TFrmPrincipalRJ::acertarEnvioDotacao);
     tools->addSeparator();
-    nothingYet(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+    item(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+         &TFrmPrincipalRJ::acertaCadastrosDuplicados);
     tools->addSeparator();
     QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
     connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
@@ -222,6 +232,31 @@ void TFrmPrincipalRJ::caminhoEditor()
 {
     TFrmEditorTexto form(dm_.pathContext().settingsFile, this);
     MOSTRA_COM_FUNDO(&form);
+}
+
+void TFrmPrincipalRJ::cadastroResponsaveis()
+{
+    if (const auto context = mappingContext()) {
+        TFrmCadResponsaveis form(*context->connection, dm_.pathContext().settingsFile,
+                                 context->lockCheck, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::acertarEnvioDotacao()
+{
+    if (const auto context = mappingContext()) {
+        TFrmFichasDespesa form(*context->connection, context->lockCheck, this);
+        form.exec();
+    }
+}
+
+void TFrmPrincipalRJ::acertaCadastrosDuplicados()
+{
+    const QString folder =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (const auto message = tools::runDuplicateTool(folder, dm_.pathContext().settingsFile))
+        UserDialogs::showMessage(this, *message);
 }
 
 QWidget* TFrmPrincipalRJ::buildTopBand()
@@ -334,6 +369,22 @@ void TFrmPrincipalRJ::gerarArquivos()
 
 void TFrmPrincipalRJ::anexos()
 {
+    // The report windows choose their account and link with the searches of the mapping module.
+    Connection& connection = dm_.Conexao();
+    setAnnexSearches(
+        [&connection](QWidget* parent, int entity) -> std::optional<AccountChoice> {
+            const QString filter = entity > 0 ? QString::number(entity) : QString();
+            const auto row = chooseAccount(connection, filter, parent);
+            if (!row)
+                return std::nullopt;
+            return AccountChoice{row->CONTA, row->RECUR, row->EMPRESA.toInt()};
+        },
+        [&connection](QWidget* parent) -> std::optional<LinkChoice> {
+            const auto row = chooseLink(connection, parent);
+            if (!row)
+                return std::nullopt;
+            return LinkChoice{row->VINGRUPO, row->VINCODIGO};
+        });
     try {
         showChild(new TfrmRJ_ANEXOS(dm_.Conexao(), dm_.pathContext()));
     } catch (const AppError& error) {

@@ -54,6 +54,9 @@ public slots:
     void importarXls();               // "Utilitários" / "Importar XLS"
     void consultaItensReceita();
     void consultaItensDespesa();
+    void cadastroResponsaveis(); // "Cadastro de Responsáveis     "
+    void acertarEnvioDotacao();  // "Utilitários" / "Acertar Envio de Dotação Orçamentária"
+    void acertaCadastrosDuplicados(); // "Utilitários" / "Acerta Cadastros Duplicador  (...)"
 
 private:
     void buildMenu();

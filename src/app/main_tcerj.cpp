@@ -9,6 +9,7 @@
 #include "export/gui/ExportScreenshots.h"
 #include "mapping/gui/AccountScreenshots.h"
 #include "mapping/gui/MappingScreenshots.h"
+#include "people/gui/RegisterScreenshots.h"
 #include "reports/models/ReportContext.h"
 #include "reports/models/gui/AnnexScreenshots.h"
 
@@ -152,6 +153,10 @@ int main(int argc, char** argv)
         pictureRun("annex", "the annex list and its reports",
                    [](gui::TFrmPrincipalRJ& w, Tdm& dm, const QString& folder) {
                        gui::takeAnnexScreenshots(w, dm.Conexao(), folder);
+                   }),
+        pictureRun("register", "the register, dispatch dates and searches",
+                   [](gui::TFrmPrincipalRJ& w, Tdm& dm, const QString& folder) {
+                       gui::takeRegisterScreenshots(w, dm.Conexao(), folder);
                    }),
     };
     for (const PictureRun& run : pictureRuns)

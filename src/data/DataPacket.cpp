@@ -396,6 +396,9 @@ QByteArray toXmlDataPacket(const Table& table)
             if (field.width > 0)
                 xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(field.width));
             break;
+        case FieldType::Date:
+            xml.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("date"));
+            break;
         }
         xml.writeEndElement();
     }
@@ -465,7 +468,7 @@ Table readBinaryDataPacket(const QByteArray& bytes, const QString& fileName)
         Field field;
         field.name = in.text();
         const quint8 type = in.u8();
-        if (type > quint8(FieldType::Memo))
+        if (type > quint8(FieldType::Date))
             in.fail(QStringLiteral(u"tipo de campo %1 desconhecido").arg(type));
         field.type = FieldType(type);
         field.width = in.i32();

@@ -3,7 +3,10 @@
 #include "app/AppError.h"
 #include "app/db/Connection.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace sigfis {
 
@@ -50,6 +53,8 @@ SqlParam toParam(const QVariant& value)
         return SqlParam();
     if (value.typeId() == QMetaType::LongLong)
         return SqlParam(value.toLongLong());
+    if (value.typeId() == QMetaType::QDate)
+        return SqlParam(value.toDate());
     return SqlParam(value.toString());
 }
 
@@ -96,6 +101,9 @@ void EditableTable::load(Cursor& cursor)
                 row.append(QVariant());
             } else if (description_.columns.at(i).type == FieldType::Integer) {
                 row.append(QVariant::fromValue(cursor.integer(source)));
+            } else if (description_.columns.at(i).type == FieldType::Date) {
+                const QDate date = cursor.date(source);
+                row.append(date == Cursor::zeroDate() ? QVariant() : QVariant(date));
             } else {
                 row.append(cursor.text(source));
             }
@@ -288,8 +296,14 @@ QList<ChangeStatement> EditableTable::changeStatements() const
 
 void EditableTable::applyChanges(Connection& connection, Transaction& transaction) const
 {
+    // A window that changes one column of thousands of rows repeats one statement text:
+    // each text is prepared once.
+    std::unordered_map<QString, Statement> prepared;
     for (const ChangeStatement& change : changeStatements()) {
-        Statement statement = connection.prepare(transaction, change.sql);
+        auto found = prepared.find(change.sql);
+        if (found == prepared.end())
+            found = prepared.emplace(change.sql, connection.prepare(transaction, change.sql)).first;
+        Statement& statement = found->second;
         statement.bindAll(change.params);
         const quint64 affected = statement.execute(transaction);
         if (affected == 0 && !change.sql.startsWith(u"INSERT"))

@@ -2,6 +2,9 @@
 
 #include "app/AppError.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 namespace sigfis {
 
 QVariant fieldValue(const Field& f, const QVariant& value)
@@ -32,6 +35,25 @@ QVariant fieldValue(const Field& f, const QVariant& value)
     }
     case FieldType::Memo:
         return value.toString();
+    case FieldType::Date: {
+        if (value.typeId() == QMetaType::QDate) {
+            const QDate date = value.toDate();
+            // The zero date is what an empty date column reads as.
+            return date.isValid() && date != QDate(1899, 12, 30) ? value : QVariant();
+        }
+        const QString text = value.toString().trimmed();
+        // An untouched date mask ("  /  /    ", "__/__/____") is no date.
+        if (QString(text).remove(QRegularExpression(QStringLiteral("[/_ ]"))).isEmpty())
+            return QVariant();
+        QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid()) {
+            throw AppError(QStringLiteral(u"\"%1\" não é uma data válida para o campo \"%2\".")
+                               .arg(text, f.name));
+        }
+        return fieldValue(f, date);
+    }
     }
     return QVariant();
 }

@@ -11,6 +11,7 @@ enum class FieldType {
     Text,    // fixed-width text (width in characters; 0 = no limit)
     Integer, // whole number, held as qint64
     Memo,    // long text
+    Date,    // calendar date, held as QDate; no date is null
 };
 
 struct Field {

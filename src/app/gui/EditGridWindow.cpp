@@ -117,6 +117,11 @@ void EditGridWindow::setTopWidget(QWidget* widget)
     layout_->insertWidget(layout_->indexOf(heading_) + 1, widget);
 }
 
+void EditGridWindow::setWidgetBelowGrid(QWidget* widget)
+{
+    layout_->insertWidget(layout_->indexOf(grid_) + 1, widget);
+}
+
 void EditGridWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -91,6 +91,8 @@ protected:
     void showError(const AppError& error);
     // A part between the title panel and the grid.
     void setTopWidget(QWidget* widget);
+    // A part between the grid and the bottom bar (or the description panel).
+    void setWidgetBelowGrid(QWidget* widget);
     void refreshDescription();
     void refreshStatus();
 

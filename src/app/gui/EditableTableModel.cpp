@@ -3,6 +3,7 @@
 #include "app/AppError.h"
 #include "app/gui/GridView.h"
 
+#include <QDate>
 #include <QFont>
 
 namespace sigfis::gui {
@@ -92,8 +93,12 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
     const ColumnDescription& description = rows_.description().columns.at(column);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return rows_.value(index.row(), column).toString();
+    case Qt::EditRole: {
+        const QVariant value = rows_.value(index.row(), column);
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toString();
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment(description.align));
     case Qt::BackgroundRole:
@@ -107,6 +112,8 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
         return description.type == FieldType::Integer;
     case MaxLengthRole:
         return description.type == FieldType::Text ? description.width : 0;
+    case DateColumnRole:
+        return description.type == FieldType::Date;
     default:
         return QVariant();
     }

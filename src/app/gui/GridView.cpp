@@ -91,6 +91,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         static const QRegularExpression wholeNumber(QStringLiteral("-?[0-9]{0,18}"));
         editor->setValidator(new QRegularExpressionValidator(wholeNumber, editor));
     }
+    if (index.data(DateColumnRole).toBool())
+        editor->setInputMask(QStringLiteral("99/99/9999;_"));
     const int maxLength = index.data(MaxLengthRole).toInt();
     if (maxLength > 0)
         editor->setMaxLength(maxLength);

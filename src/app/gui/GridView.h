@@ -15,6 +15,7 @@ QColor suiteColour(int value);
 enum GridRole {
     IntegerColumnRole = Qt::UserRole + 1, // bool: the cell takes a whole number or nothing
     MaxLengthRole,                        // int: the most characters a text cell takes
+    DateColumnRole,                       // bool: the cell takes a date dd/mm/yyyy or nothing
 };
 
 // The grid of the suite's lists: F2 and Enter are the window's (F2 never starts an edit), and
