@@ -10,6 +10,7 @@
 #include "mapping/gui/MappingScreenshots.h"
 #include "reports/models/ReportContext.h"
 #include "reports/models/gui/AnnexScreenshots.h"
+#include "reports/models/gui/InventoryScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,6 +129,11 @@ int main(int argc, char** argv)
         QStringLiteral("DIR"));
     parser.addOptions({settings, registryFile, screenshot, month, entity, out, mappingScreenshot});
     parser.addOptions({annexScreenshot, reportsPdf});
+    const QCommandLineOption inventoryScreenshot(
+        QStringLiteral("inventory-screenshot"),
+        QStringLiteral("Save screenshots of the asset and stock report windows into DIR and quit."),
+        QStringLiteral("DIR"));
+    parser.addOption(inventoryScreenshot);
     parser.process(app);
 
     app.setStyleSheet(gui::focusColourStyleSheet());
@@ -147,6 +153,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const PathContext& pathContext = context;
     if (parser.isSet(reportsPdf)) {
         try {
             const ReportContext context =
@@ -154,6 +161,8 @@ int main(int argc, char** argv)
                                  parser.isSet(month) ? parser.value(month) : QStringLiteral("03"),
                                  parser.isSet(entity) ? parser.value(entity).toInt() : 0);
             gui::writeAnnexReportPdfs(dm.Conexao(), context, parser.value(reportsPdf));
+            gui::writeInventoryReportPdfs(dm.Conexao(), context, parser.value(reportsPdf),
+                                          DEVOLVE_CAMINHO(QStringLiteral("D"), pathContext));
         } catch (const AppError& error) {
             qCritical("%s", qPrintable(error.message()));
             return 1;
@@ -166,7 +175,7 @@ int main(int argc, char** argv)
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
     if (parser.isSet(screenshot) || parser.isSet(mappingScreenshot) ||
-        parser.isSet(annexScreenshot))
+        parser.isSet(annexScreenshot) || parser.isSet(inventoryScreenshot))
         window.show();
     else
         window.showMaximized();
@@ -206,6 +215,16 @@ int main(int argc, char** argv)
         const QString folder = parser.value(annexScreenshot);
         QTimer::singleShot(200, &window, [folder, &window, &dm] {
             gui::takeAnnexScreenshots(window, dm.Conexao(), folder);
+            QApplication::quit();
+        });
+    }
+    if (parser.isSet(inventoryScreenshot)) {
+        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
+        });
+        const QString folder = parser.value(inventoryScreenshot);
+        QTimer::singleShot(200, &window, [folder, &window, &dm] {
+            gui::takeInventoryScreenshots(window, dm.Conexao(), folder);
             QApplication::quit();
         });
     }
