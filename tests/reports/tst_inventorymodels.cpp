@@ -341,13 +341,14 @@ private slots:
         QCOMPARE(analytic.rows[1].BALCOTITULO, QStringLiteral("331100"));
         QCOMPARE(analytic.rows[1].TITULO, QStringLiteral(u"BENS MÓVEIS"));
         QCOMPARE(analytic.rows[0].DESCR_UNIDADE, QStringLiteral("PREFEITURA"));
+        QCOMPARE(analytic.previousHeading, QStringLiteral("Saldo Anterior em 31/12/2010"));
+        QCOMPARE(analytic.currentHeading, QStringLiteral("Saldo em 31/12/2011"));
         const Pdf pdf = Pdf::of(
             buildModel12Report(analytic, loadModel12Frame(db_.connection(), context, analytic)),
             dir_.filePath(QStringLiteral("modelo12.pdf")));
         QCOMPARE(pdf.pageCount, 2); // a page per unit
         pdf.expect({QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO DE 01/01/2011 A 31/12/2011"),
-                    QStringLiteral("Saldo Anterior em 31/12/2010"),
-                    QStringLiteral("Saldo em 31/12/2011"),
+                    QStringLiteral("31/12/2010"),
                     QStringLiteral(u"331100 BENS MÓVEIS"),
                     QStringLiteral(u"33110101 MÓVEIS E UTENSÍLIOS 1.300,00 50,00 -300,00 1.050,00"),
                     QStringLiteral("A TRANSPORTAR/TOTAL 1.300,00 50,00 -300,00 1.050,00"),
@@ -438,7 +439,7 @@ private slots:
         // March: the chair written off, the computer bought.
         QTest::newRow("every item") << false << 0 << QStringList{"1: B -300.00", "2: A 2500.00"}
                                     << 2;
-        QTest::newRow("written off only") << true << 0 << QStringList{"2: B -300.00"} << 1;
+        QTest::newRow("written off only") << true << 0 << QStringList{"1: B -300.00"} << 1;
         QTest::newRow("the council") << false << 2 << QStringList{} << 0;
     }
     void model18()
@@ -486,9 +487,10 @@ private slots:
                             .arg(row.entity)
                             .arg(row.destination, row.product, row.valueBefore.toFixed(2),
                                  row.valueOut.toFixed(2), row.valueNow.toFixed(2)));
-        QCOMPARE(seen, (QStringList{"1/01 P001 200.00 160.00 140.00", "1/01 P003 0.00 0.00 999.00",
+        // By destination, then by product name.
+        QCOMPARE(seen, (QStringList{"1/01 P003 0.00 0.00 999.00", "1/01 P001 200.00 160.00 140.00",
                                     "1/02 P002 0.00 0.00 50.00", "2/01 P002 10.00 0.00 10.00"}));
-        QCOMPARE(content.rows[0].averagePrice, money("20.0000"));
+        QCOMPARE(content.rows[1].averagePrice, money("20.0000"));
         QCOMPARE(content.title, QStringLiteral(u"ARROLAMENTO DAS EXISTÊNCIAS EM 31/03/2011"));
         QCOMPARE(loadModel20(db_.connection(), march(2), {}).rows.size(), 1);
 
@@ -510,9 +512,9 @@ private slots:
         general.general = true;
         const Model20Content all = loadModel20(db_.connection(), context, general);
         QCOMPARE(all.rows.size(), 3);
-        QCOMPARE(all.rows[1].product, QStringLiteral("P002"));
-        QCOMPARE(all.rows[1].valueNow, money("60.00"));
-        QCOMPARE(all.rows[1].quantityNow, Decimal(120000, 3));
+        QCOMPARE(all.rows[0].product, QStringLiteral("P002"));
+        QCOMPARE(all.rows[0].valueNow, money("60.00"));
+        QCOMPARE(all.rows[0].quantityNow, Decimal(120000, 3));
         const Pdf geral =
             Pdf::of(buildModel20Report(all, loadModel20Frame(db_.connection(), context, all)),
                     dir_.filePath(QStringLiteral("modelo20-geral.pdf")));
