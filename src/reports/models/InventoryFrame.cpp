@@ -37,6 +37,22 @@ QList<SignerRole> signersOfStockModels()
              QStringLiteral(u"SECRETÁRIO DE ADMINISTRAÇÃO")}};
 }
 
+ReportRow inventoryTotals(const ReportColumns& columns, const QString& label,
+                          ReportTotal::Scope scope)
+{
+    ReportRow row = columns.totals(label, scope);
+    double firstAmount = 0;
+    for (const ReportColumn& column : columns.columns()) {
+        if (!column.amount.isEmpty()) {
+            firstAmount = column.xMm;
+            break;
+        }
+    }
+    if (!row.texts.isEmpty() && firstAmount > row.texts.first().xMm)
+        row.texts.first().widthMm = firstAmount - row.texts.first().xMm - 1;
+    return row;
+}
+
 QList<Signer> InventoryFrame::signersOf(int entity) const
 {
     return perRowEntity ? signers.value(entity) : frame.signers;

@@ -28,6 +28,11 @@ struct InventoryFrame {
     QList<Signer> signersOf(int entity) const;
 };
 
+// The totals line of `columns` with its label ("A TRANSPORTAR/TOTAL") given room up to the
+// first amount column, rather than the first column's width.
+ReportRow inventoryTotals(const ReportColumns& columns, const QString& label,
+                          ReportTotal::Scope scope);
+
 // `entities`: the entities of the rows (used only when the context's entity is 0).
 InventoryFrame loadInventoryFrame(Connection& connection, const ReportContext& context,
                                   const QSet<int>& entities, const QStringList& title,

@@ -12,8 +12,8 @@ const QString kAmountPattern = QStringLiteral("#,0.00;-#,0.00");
 ReportColumns model11Columns()
 {
     return ReportColumns(
-        {ReportColumn::text(QStringLiteral("CONTA"), 0, 18),
-         ReportColumn::text(QStringLiteral("GRUPO"), 19, 9, ReportAlign::Center),
+        {ReportColumn::text(QStringLiteral("CONTA"), 0, 17),
+         ReportColumn::text(QStringLiteral("GRUPO"), 17.5, 11, ReportAlign::Center),
          ReportColumn::text(QStringLiteral("PLACA"), 29, 14),
          ReportColumn::text(QStringLiteral(u"DESCRIÇÃO"), 44, 62, ReportAlign::Left, true),
          ReportColumn::text(QStringLiteral("UN"), 107, 8, ReportAlign::Center),
@@ -143,14 +143,14 @@ ReportDescription buildModel11Report(const Model11Content& content, const Invent
         }
         unit.footer.rows.append(ReportRow::rule());
         unit.footer.rows.append(
-            columns.totals(QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
+            inventoryTotals(columns, QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
         unit.footer.rows.append(ReportRow::space(3));
         unit.footer.rows.append(signatureBlock(frame.signersOf(first.entity)));
         report.groups.append(unit);
     }
     report.finalBand.rows.append(ReportRow::rule());
     report.finalBand.rows.append(
-        columns.totals(QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
+        inventoryTotals(columns, QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
     return report;
 }
 

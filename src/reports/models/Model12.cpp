@@ -164,7 +164,7 @@ ReportDescription buildModel12Report(const Model12Content& content, const Invent
         report.groups.append(group);
         report.finalBand.rows.append(ReportRow::rule());
         report.finalBand.rows.append(
-            columns.totals(QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
+            inventoryTotals(columns, QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
         return report;
     }
 
@@ -198,7 +198,7 @@ ReportDescription buildModel12Report(const Model12Content& content, const Invent
             appendAccounts(sector.details, sectorRows, columns, frame);
             sector.footer.rows.append(ReportRow::rule());
             sector.footer.rows.append(
-                columns.totals(QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
+                inventoryTotals(columns, QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
             sector.footer.rows.append(ReportRow::space(2));
             sector.footer.rows.append(signatureBlock(frame.signersOf(sectorRows.first().entity)));
             sector.footer.rows.append(ReportRow::space(3));
@@ -208,7 +208,7 @@ ReportDescription buildModel12Report(const Model12Content& content, const Invent
     }
     report.finalBand.rows.append(ReportRow::rule());
     report.finalBand.rows.append(
-        columns.totals(QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
+        inventoryTotals(columns, QStringLiteral("TOTAL GERAL"), ReportTotal::Scope::Report));
     return report;
 }
 

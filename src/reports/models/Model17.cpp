@@ -152,7 +152,7 @@ ReportDescription buildModel17Report(const Model17Content& content, const Invent
             group.details.append(std::move(band));
         }
         group.footer.rows.append(ReportRow::rule());
-        group.footer.rows.append(columns.totals(QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
+        group.footer.rows.append(inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
         report.groups.append(group);
     }
     return report;

@@ -3,6 +3,7 @@
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
 #include "reports/DisplayFormat.h"
+#include "reports/models/InventoryFrame.h"
 
 namespace sigfis {
 
@@ -128,7 +129,7 @@ ReportDescription buildModel18Report(const Model18Content& content, const ModelF
                                               movement.value}));
         }
         group.footer.rows.append(ReportRow::rule());
-        group.footer.rows.append(columns.totals(QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
+        group.footer.rows.append(inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
         report.groups.append(group);
     }
     return report;

@@ -13,23 +13,23 @@ const QString kQuantityPattern = QStringLiteral("#,0.###;-#,0.###");
 ReportColumns model20Columns()
 {
     auto quantity = [](const QString& title, double x) {
-        return ReportColumn::text(title, x, 14, ReportAlign::Right);
+        return ReportColumn::text(title, x, 13, ReportAlign::Right, true);
     };
     auto value = [](const QString& title, double x, const QString& amount) {
         return ReportColumn::money(title, x, 17, amount, kAmountPattern);
     };
-    return ReportColumns({ReportColumn::text(QStringLiteral("PRODUTO"), 0, 44, ReportAlign::Left,
+    return ReportColumns({ReportColumn::text(QStringLiteral("PRODUTO"), 0, 40, ReportAlign::Left,
                                              true),
-                          ReportColumn::text(QStringLiteral("UN"), 45, 8, ReportAlign::Center),
-                          quantity(QStringLiteral("QTD. ANT."), 53),
-                          value(QStringLiteral("VALOR ANT."), 67, QStringLiteral("before")),
-                          quantity(QStringLiteral("QTD. ENT."), 84),
-                          value(QStringLiteral("VALOR ENT."), 98, QStringLiteral("in")),
-                          quantity(QStringLiteral(u"QTD. SAÍDA"), 115),
-                          value(QStringLiteral(u"VALOR SAÍDA"), 129, QStringLiteral("out")),
-                          quantity(QStringLiteral("QTD. ATUAL"), 146),
-                          value(QStringLiteral("VALOR ATUAL"), 160, QStringLiteral("now")),
-                          ReportColumn::text(QStringLiteral(u"P. MÉDIO"), 178, 19,
+                          ReportColumn::text(QStringLiteral("UN"), 40.5, 8, ReportAlign::Center),
+                          quantity(QStringLiteral("QTD. ANT."), 49),
+                          value(QStringLiteral("VALOR ANT."), 63, QStringLiteral("before")),
+                          quantity(QStringLiteral("QTD. ENT."), 81),
+                          value(QStringLiteral("VALOR ENT."), 95, QStringLiteral("in")),
+                          quantity(QStringLiteral(u"QTD. SAÍDA"), 113),
+                          value(QStringLiteral(u"VALOR SAÍDA"), 127, QStringLiteral("out")),
+                          quantity(QStringLiteral("QTD. ATUAL"), 145),
+                          value(QStringLiteral("VALOR ATUAL"), 159, QStringLiteral("now")),
+                          ReportColumn::text(QStringLiteral(u"P. MÉDIO"), 177, 20,
                                              ReportAlign::Right)},
                          6);
 }
@@ -136,11 +136,11 @@ ReportDescription buildModel20Report(const Model20Content& content, const Invent
             group.details.append(std::move(band));
         }
         group.footer.rows.append(ReportRow::rule());
-        ReportText total = reportText(QString(), 160, 17, ReportAlign::Right, 6.5, true);
+        ReportText total = reportText(QString(), 159, 17, ReportAlign::Right, 6.5, true);
         total.total = ReportTotal::sum(QStringLiteral("now"), ReportTotal::Scope::Group,
                                        kAmountPattern);
         group.footer.rows.append(ReportRow::line(
-            {reportText(QStringLiteral("TOTAL DO VALOR ATUAL"), 0, 158, ReportAlign::Right, 7,
+            {reportText(QStringLiteral("TOTAL DO VALOR ATUAL"), 0, 157, ReportAlign::Right, 7,
                         true),
              total}));
         report.groups.append(group);
