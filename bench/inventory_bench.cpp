@@ -128,8 +128,8 @@ int main(int argc, char** argv)
     const Measured model12 =
         measure(rounds, out.filePath(QStringLiteral("modelo12.pdf")), [&](qsizetype& rows) {
             auto content = std::make_shared<Model12Content>(loadModel12(connection, context, {}));
-            auto frame = std::make_shared<InventoryFrame>(
-                loadModel12Frame(connection, context, *content));
+            auto frame =
+                std::make_shared<InventoryFrame>(loadModel12Frame(connection, context, *content));
             rows = content->rows.size();
             return [content, frame] { return buildModel12Report(*content, *frame); };
         });

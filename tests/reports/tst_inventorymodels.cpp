@@ -136,8 +136,9 @@ void addYear(SuiteDatabase& db)
                        "'AQUISIÇÃO', 1200.00, '33110101')"),
         QStringLiteral("INSERT INTO PT_MOVBEM VALUES (9, 7, 11, 'A', '2010-03-01', 'NF 7', "
                        "'AQUISIÇÃO', 100.00, '33110104')"),
-        QStringLiteral("INSERT INTO PT_MOVBEM VALUES (10, 7, 11, 'B', '2010-04-01', 'TERMO 4/2010', "
-                       "'BAIXA', -100.00, '33110104')"),
+        QStringLiteral(
+            "INSERT INTO PT_MOVBEM VALUES (10, 7, 11, 'B', '2010-04-01', 'TERMO 4/2010', "
+            "'BAIXA', -100.00, '33110104')"),
         // Signers: the asset and stock pairs of the city hall, one of the council.
         QStringLiteral(u"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, MATRICULA, CARGO, "
                        u"TIPO_RELAT, TIPO_RESP) VALUES (1, 1, 'BRUNO DOS BENS', '201', "
@@ -196,7 +197,8 @@ struct ReadOnlyFolder {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
         ok = !canWrite();
         if (!ok) {
-            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+            immutable =
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
             ok = immutable && !canWrite();
         }
     }
@@ -269,16 +271,17 @@ private slots:
         QCOMPARE(chairs.quantity, Decimal(4000, 3));
         QCOMPARE(chairs.unitValue, money("300.00"));
         QCOMPARE(content.entities, (QSet<int>{1, 2}));
-        const Pdf pdf = Pdf::of(buildModel11Report(content,
-                                                   loadModel11Frame(db_.connection(), context, content)),
-                                dir_.filePath(QStringLiteral("modelo11.pdf")));
+        const Pdf pdf = Pdf::of(
+            buildModel11Report(content, loadModel11Frame(db_.connection(), context, content)),
+            dir_.filePath(QStringLiteral("modelo11.pdf")));
         // A page per unit; each names the entity of its rows and ends with its signers.
         QCOMPARE(pdf.pageCount, 2);
         pdf.expect({QStringLiteral(u"BENS PATRIMONIAS - ARROLAMENTO DAS EXISTÊNCIAS EM 31/12/2011"),
                     QStringLiteral(u"Deliberação TCE-RJ Nº 200/96 - Modelo 11"),
                     QStringLiteral("TOTAL GERAL 4.750,00")});
         QVERIFY(pdf.pages[0].contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")));
-        QVERIFY(pdf.pages[0].contains(QStringLiteral(u"ÓRGÃO/UNIDADE: 1 - SECRETARIA DE ADMINISTRAÇÃO")));
+        QVERIFY(pdf.pages[0].contains(
+            QStringLiteral(u"ÓRGÃO/UNIDADE: 1 - SECRETARIA DE ADMINISTRAÇÃO")));
         QVERIFY(pdf.pages[0].contains(QStringLiteral("SUB-UNIDADE: 11 - PROTOCOLO")));
         QVERIFY(pdf.pages[0].contains(QStringLiteral("33110101 000 000001 MESA DE REUNIÃO UN 1 "
                                                      "1.050,00 1.050,00 SALA 1")));
@@ -302,17 +305,15 @@ private slots:
         // Gabinete: 1 and 2 held before 2011 (1.300), 1 revalued (+50), 2 written off (-300).
         // Protocolo: 3 bought in March; the stapler's account (33110104) nets 0 and is left out.
         // Plenário: 4 written off in 2010, 5 bought in January.
-        QTest::newRow("analytic")
-            << true << 0
-            << QStringList{"10/33110101 1300.00 50.00 -300.00 1050.00",
-                           "11/33110102 0.00 2500.00 0.00 2500.00",
-                           "20/33110101 0.00 1200.00 0.00 1200.00"};
+        QTest::newRow("analytic") << true << 0
+                                  << QStringList{"10/33110101 1300.00 50.00 -300.00 1050.00",
+                                                 "11/33110102 0.00 2500.00 0.00 2500.00",
+                                                 "20/33110101 0.00 1200.00 0.00 1200.00"};
         QTest::newRow("analytic, the council")
             << true << 2 << QStringList{"20/33110101 0.00 1200.00 0.00 1200.00"};
-        QTest::newRow("synthetic")
-            << false << 0
-            << QStringList{"0/33110101 1300.00 1250.00 -300.00 2250.00",
-                           "0/33110102 0.00 2500.00 0.00 2500.00"};
+        QTest::newRow("synthetic") << false << 0
+                                   << QStringList{"0/33110101 1300.00 1250.00 -300.00 2250.00",
+                                                  "0/33110102 0.00 2500.00 0.00 2500.00"};
     }
     void model12()
     {
@@ -348,8 +349,7 @@ private slots:
             dir_.filePath(QStringLiteral("modelo12.pdf")));
         QCOMPARE(pdf.pageCount, 2); // a page per unit
         pdf.expect({QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO DE 01/01/2011 A 31/12/2011"),
-                    QStringLiteral("31/12/2010"),
-                    QStringLiteral(u"331100 BENS MÓVEIS"),
+                    QStringLiteral("31/12/2010"), QStringLiteral(u"331100 BENS MÓVEIS"),
                     QStringLiteral(u"33110101 MÓVEIS E UTENSÍLIOS 1.300,00 50,00 -300,00 1.050,00"),
                     QStringLiteral("A TRANSPORTAR/TOTAL 1.300,00 50,00 -300,00 1.050,00"),
                     QStringLiteral("TOTAL GERAL 1.300,00 3.750,00 -300,00 4.750,00"),
@@ -437,8 +437,8 @@ private slots:
         QTest::addColumn<QStringList>("movements"); // asset: type value
         QTest::addColumn<int>("pages");
         // March: the chair written off, the computer bought.
-        QTest::newRow("every item") << false << 0 << QStringList{"1: B -300.00", "2: A 2500.00"}
-                                    << 2;
+        QTest::newRow("every item")
+            << false << 0 << QStringList{"1: B -300.00", "2: A 2500.00"} << 2;
         QTest::newRow("written off only") << true << 0 << QStringList{"1: B -300.00"} << 1;
         QTest::newRow("the council") << false << 2 << QStringList{} << 0;
     }
@@ -498,7 +498,8 @@ private slots:
             buildModel20Report(content, loadModel20Frame(db_.connection(), context, content)),
             dir_.filePath(QStringLiteral("modelo20.pdf")));
         QCOMPARE(pdf.pageCount, 3); // a page per destination
-        QVERIFY(pdf.pages[0].contains(QStringLiteral("UNIDADE / SETOR: 01 - ALMOXARIFADO CENTRAL")));
+        QVERIFY(
+            pdf.pages[0].contains(QStringLiteral("UNIDADE / SETOR: 01 - ALMOXARIFADO CENTRAL")));
         QVERIFY(pdf.pages[0].contains(QStringLiteral("TOTAL DO VALOR ATUAL 1.139,00")));
         QVERIFY(pdf.pages[0].contains(QStringLiteral("ALMIR ALMOXARIFE")));
         QVERIFY(pdf.pages[0].contains(
@@ -535,14 +536,22 @@ private slots:
         // (council); the shelf (331…) left out. Permanent: the revaluation of February (50) and
         // the chairs of January (1.200) before; the computer (2.500) bought; the chair written
         // off (300).
-        QTest::newRow("consumption") << int(Model21Type::Consumo) << 0 << "210.00" << "150.00"
-                                     << "160.00" << "200.00";
+        QTest::newRow("consumption") << int(Model21Type::Consumo) << 0 << "210.00"
+                                     << "150.00"
+                                     << "160.00"
+                                     << "200.00";
         QTest::newRow("consumption, city hall") << int(Model21Type::Consumo) << 1 << "200.00"
-                                                << "150.00" << "160.00" << "190.00";
+                                                << "150.00"
+                                                << "160.00"
+                                                << "190.00";
         QTest::newRow("permanent") << int(Model21Type::Permanente) << 0 << "1250.00"
-                                   << "2500.00" << "300.00" << "3450.00";
-        QTest::newRow("both") << int(Model21Type::Ambos) << 0 << "1460.00" << "2650.00"
-                              << "460.00" << "3650.00";
+                                   << "2500.00"
+                                   << "300.00"
+                                   << "3450.00";
+        QTest::newRow("both") << int(Model21Type::Ambos) << 0 << "1460.00"
+                              << "2650.00"
+                              << "460.00"
+                              << "3650.00";
     }
     void model21()
     {
@@ -552,8 +561,7 @@ private slots:
         QFETCH(QString, purchases);
         QFETCH(QString, requisitions);
         QFETCH(QString, stock);
-        const Model21Row row =
-            computeModel21(db_.connection(), march(entity), Model21Type(type));
+        const Model21Row row = computeModel21(db_.connection(), march(entity), Model21Type(type));
         QCOMPARE(row.Empresa, entity);
         QCOMPARE(row.SALDO_ANTERIOR, money(previous.toLatin1().constData()));
         QCOMPARE(row.COMPRAS, money(purchases.toLatin1().constData()));
@@ -626,7 +634,8 @@ private slots:
         pdf.expect({QStringLiteral(u"BENS EM ALMOXARIFADO - DEMONSTRATIVO MENSAL DAS OPERAÇÕES"),
                     QStringLiteral("( X ) Consumo"), QStringLiteral("( X ) Permanente"),
                     QStringLiteral(u"Saldo do Mês Anterior 1.460,00"),
-                    QStringLiteral(u"Doações 1.000,50"), QStringLiteral("Saldo das Entradas 5.110,50"),
+                    QStringLiteral(u"Doações 1.000,50"),
+                    QStringLiteral("Saldo das Entradas 5.110,50"),
                     QStringLiteral(u"Saldo das Saídas 460,50"),
                     QStringLiteral("VALORES EM ESTOQUE 4.650,00"),
                     QStringLiteral(u"importa em R$ 4.650,00 ( QUATRO MIL, SEISCENTOS E CINQUENTA "

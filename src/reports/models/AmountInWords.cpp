@@ -6,15 +6,15 @@ namespace sigfis {
 
 namespace {
 
-const char16_t* const kUnits[] = {u"",       u"UM",        u"DOIS",      u"TRÊS",     u"QUATRO",
-                                  u"CINCO",  u"SEIS",      u"SETE",      u"OITO",     u"NOVE",
-                                  u"DEZ",    u"ONZE",      u"DOZE",      u"TREZE",    u"QUATORZE",
-                                  u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO",  u"DEZENOVE"};
-const char16_t* const kTens[] = {u"",         u"",        u"VINTE",    u"TRINTA",  u"QUARENTA",
+const char16_t* const kUnits[] = {u"",       u"UM",        u"DOIS",      u"TRÊS",    u"QUATRO",
+                                  u"CINCO",  u"SEIS",      u"SETE",      u"OITO",    u"NOVE",
+                                  u"DEZ",    u"ONZE",      u"DOZE",      u"TREZE",   u"QUATORZE",
+                                  u"QUINZE", u"DEZESSEIS", u"DEZESSETE", u"DEZOITO", u"DEZENOVE"};
+const char16_t* const kTens[] = {u"",          u"",         u"VINTE",   u"TRINTA",  u"QUARENTA",
                                  u"CINQUENTA", u"SESSENTA", u"SETENTA", u"OITENTA", u"NOVENTA"};
-const char16_t* const kHundreds[] = {u"",           u"CENTO",      u"DUZENTOS",   u"TREZENTOS",
-                                     u"QUATROCENTOS", u"QUINHENTOS", u"SEISCENTOS", u"SETECENTOS",
-                                     u"OITOCENTOS",  u"NOVECENTOS"};
+const char16_t* const kHundreds[] = {
+    u"",           u"CENTO",      u"DUZENTOS",   u"TREZENTOS",  u"QUATROCENTOS",
+    u"QUINHENTOS", u"SEISCENTOS", u"SETECENTOS", u"OITOCENTOS", u"NOVECENTOS"};
 
 // Names of the groups of three digits, singular and plural, from the thousands up.
 struct Scale {

@@ -21,10 +21,13 @@ QList<SignerRole> signersOfStockModels();
 struct InventoryFrame {
     ModelFrame frame;
     bool perRowEntity = false;
-    QHash<int, QString> pageTexts;       // by entity
-    QHash<int, QList<Signer>> signers;   // by entity, for signature blocks inside the bands
+    QHash<int, QString> pageTexts;     // by entity
+    QHash<int, QList<Signer>> signers; // by entity, for signature blocks inside the bands
 
-    QString pageText(int entity) const { return perRowEntity ? pageTexts.value(entity) : QString(); }
+    QString pageText(int entity) const
+    {
+        return perRowEntity ? pageTexts.value(entity) : QString();
+    }
     QList<Signer> signersOf(int entity) const;
 };
 

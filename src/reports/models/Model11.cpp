@@ -43,8 +43,8 @@ Model11Content loadModel11(Connection& connection, const ReportContext& context,
                            const Model11Options& options)
 {
     Model11Content content;
-    content.year = options.previousYear ? QString::number(context.AnoATUAL.toInt() - 1)
-                                        : context.AnoATUAL;
+    content.year =
+        options.previousYear ? QString::number(context.AnoATUAL.toInt() - 1) : context.AnoATUAL;
     content.newPagePerUnit = options.newPagePerUnit;
     const QDate date(content.year.toInt(), 12, 31);
     // One pass over the movements up to the date: each item's value, whether it was acquired and
@@ -117,33 +117,33 @@ ReportDescription buildModel11Report(const Model11Content& content, const Invent
         unit.keepTogether = false;
         unit.repeatHeader = true;
         unit.header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral(u"ÓRGÃO/UNIDADE: %1 - %2").arg(first.unit).arg(first.unitName),
-                        0, 0, ReportAlign::Left, 8, true)},
+            {reportText(
+                QStringLiteral(u"ÓRGÃO/UNIDADE: %1 - %2").arg(first.unit).arg(first.unitName), 0, 0,
+                ReportAlign::Left, 8, true)},
             true));
         const auto bySector =
             consecutiveGroups(unitRows, [](const Model11Row& row) { return row.sector; });
         for (const QList<Model11Row>& sectorRows : bySector) {
             ReportGroup sector;
             sector.keepTogether = false;
-            sector.header.rows.append(ReportRow::line({reportText(
-                QStringLiteral("SUB-UNIDADE: %1 - %2")
-                    .arg(sectorRows.first().sector)
-                    .arg(sectorRows.first().sectorName),
-                2, 0, ReportAlign::Left, 7.5, true)}));
+            sector.header.rows.append(
+                ReportRow::line({reportText(QStringLiteral("SUB-UNIDADE: %1 - %2")
+                                                .arg(sectorRows.first().sector)
+                                                .arg(sectorRows.first().sectorName),
+                                            2, 0, ReportAlign::Left, 7.5, true)}));
             for (const Model11Row& row : sectorRows) {
                 ReportBand band = columns.row(
                     {row.account, QStringLiteral("000"), row.plate, row.description, row.measure,
                      formatNumber(row.quantity, u"#,0.###"),
-                     formatNumber(row.unitValue, kAmountPattern), row.value,
-                     row.observations});
+                     formatNumber(row.unitValue, kAmountPattern), row.value, row.observations});
                 band.pageText = frame.pageText(row.entity);
                 sector.details.append(std::move(band));
             }
             unit.groups.append(sector);
         }
         unit.footer.rows.append(ReportRow::rule());
-        unit.footer.rows.append(
-            inventoryTotals(columns, QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
+        unit.footer.rows.append(inventoryTotals(columns, QStringLiteral("A TRANSPORTAR/TOTAL"),
+                                                ReportTotal::Scope::Group));
         unit.footer.rows.append(ReportRow::space(3));
         unit.footer.rows.append(signatureBlock(frame.signersOf(first.entity)));
         report.groups.append(unit);

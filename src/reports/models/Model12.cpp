@@ -28,9 +28,9 @@ ReportColumns model12Columns(const Model12Content& content)
 ReportBand headingBand(const Model12Row& row, const QString& pageText)
 {
     ReportBand band;
-    band.rows.append(ReportRow::line(
-        {reportText(row.BALCOTITULO, 0, 20, ReportAlign::Left, 7, true),
-         reportText(row.TITULO, 21, 0, ReportAlign::Left, 7, true)}));
+    band.rows.append(
+        ReportRow::line({reportText(row.BALCOTITULO, 0, 20, ReportAlign::Left, 7, true),
+                         reportText(row.TITULO, 21, 0, ReportAlign::Left, 7, true)}));
     band.pageText = pageText;
     return band;
 }
@@ -46,8 +46,8 @@ void appendAccounts(QList<ReportBand>& bands, const QList<Model12Row>& rows,
             bands.append(headingBand(row, pageText));
         first = false;
         heading = row.BALCOTITULO;
-        ReportBand band = columns.row({row.BALCO, row.TITCO, row.SALDO_ANTERIOR, row.ENTRADAS0,
-                                       row.SAIDAS, row.SALDO_ATUAL});
+        ReportBand band = columns.row(
+            {row.BALCO, row.TITCO, row.SALDO_ANTERIOR, row.ENTRADAS0, row.SAIDAS, row.SALDO_ATUAL});
         band.pageText = pageText;
         bands.append(std::move(band));
     }
@@ -65,25 +65,26 @@ Model12Content loadModel12(Connection& connection, const ReportContext& context,
     QString to = context.DataDez;
     from.replace(QLatin1Char('.'), QLatin1Char('/'));
     to.replace(QLatin1Char('.'), QLatin1Char('/'));
-    content.title = (options.analytic ? QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO DE ")
-                                      : QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO (RESUMO) DE ")) +
-                    from + QStringLiteral(" A ") + to;
-    content.previousHeading = QStringLiteral("Saldo Anterior em 31/12/") +
-                              QString::number(context.AnoATUAL.toInt() - 1);
+    content.title =
+        (options.analytic ? QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO DE ")
+                          : QStringLiteral(u"DEMONSTRATIVO DA MOVIMENTAÇÃO (RESUMO) DE ")) +
+        from + QStringLiteral(" A ") + to;
+    content.previousHeading =
+        QStringLiteral("Saldo Anterior em 31/12/") + QString::number(context.AnoATUAL.toInt() - 1);
     content.currentHeading = QStringLiteral("Saldo em 31/12/") + context.AnoATUAL;
 
     // The four amounts of each account (and sector, in the analytic form) in one pass over the
     // movements up to the end of the year; titles are joined afterwards.
-    const QString sector =
-        options.analytic ? QStringLiteral("SD.EMPRESA_DES, M.CODIGO_SET_MOV, ")
-                         : QStringLiteral("1, 0, ");
+    const QString sector = options.analytic ? QStringLiteral("SD.EMPRESA_DES, M.CODIGO_SET_MOV, ")
+                                            : QStringLiteral("1, 0, ");
     QString inner =
         QStringLiteral("SELECT ") + sector +
         QStringLiteral(
             "  COALESCE(M.BALCO_MOV, '000000') AS BALCO, "
             "  COALESCE((SUBSTRING(M.BALCO_MOV FROM 1 FOR 4) || '00'), '00000') AS BALCOTITULO, "
             "  SUM(IIF(M.DATA_MOV < ?, M.VALOR_MOV, 0)) AS SALDO_ANTERIOR, "
-            "  SUM(IIF(M.DATA_MOV >= ? AND M.TIPO_MOV IN ('A', 'R'), M.VALOR_MOV, 0)) AS ENTRADAS0, "
+            "  SUM(IIF(M.DATA_MOV >= ? AND M.TIPO_MOV IN ('A', 'R'), M.VALOR_MOV, 0)) AS "
+            "ENTRADAS0, "
             "  SUM(IIF(M.DATA_MOV >= ? AND M.TIPO_MOV = 'B', M.VALOR_MOV, 0)) AS SAIDAS, "
             "  SUM(M.VALOR_MOV) AS SALDO_ATUAL, "
             "  SUM(IIF(M.VALOR_MOV <> 0 AND M.TIPO_MOV IN ('A', 'B'), 1, 0)) AS KEPT "
@@ -101,17 +102,17 @@ Model12Content loadModel12(Connection& connection, const ReportContext& context,
     inner += options.analytic ? QStringLiteral(" GROUP BY 1, 2, 3, 4")
                               : QStringLiteral(" GROUP BY 3, 4");
     // The synthetic form lists the accounts that had an acquisition or a write-off of some value.
-    const QString kept =
-        options.analytic ? QString() : QStringLiteral(" AND G.KEPT > 0 ");
+    const QString kept = options.analytic ? QString() : QStringLiteral(" AND G.KEPT > 0 ");
     const QString sql =
-        QStringLiteral("SELECT G.EMPRESA_DES, E.NOME, G.CODIGO_SET_MOV, S.NOSET_SET, G.BALCO, "
-                       "  COALESCE(C.TITCO, 'SEM DENOMINAÇÃO'), G.BALCOTITULO, "
-                       "  COALESCE((SELECT FIRST 1 T.TITCO FROM CONPLA T "
-                       "    WHERE SUBSTRING(T.BALCO FROM 1 FOR 4) = SUBSTRING(G.BALCO FROM 1 FOR 4) "
-                       "      AND SUBSTRING(T.BALCO FROM 5 FOR 2) = '00' ORDER BY T.BALCO), "
-                       "    'SEM DENOMINAÇÃO'), "
-                       "  G.SALDO_ANTERIOR, G.ENTRADAS0, G.SAIDAS, G.SALDO_ATUAL "
-                       "FROM (") +
+        QStringLiteral(
+            "SELECT G.EMPRESA_DES, E.NOME, G.CODIGO_SET_MOV, S.NOSET_SET, G.BALCO, "
+            "  COALESCE(C.TITCO, 'SEM DENOMINAÇÃO'), G.BALCOTITULO, "
+            "  COALESCE((SELECT FIRST 1 T.TITCO FROM CONPLA T "
+            "    WHERE SUBSTRING(T.BALCO FROM 1 FOR 4) = SUBSTRING(G.BALCO FROM 1 FOR 4) "
+            "      AND SUBSTRING(T.BALCO FROM 5 FOR 2) = '00' ORDER BY T.BALCO), "
+            "    'SEM DENOMINAÇÃO'), "
+            "  G.SALDO_ANTERIOR, G.ENTRADAS0, G.SAIDAS, G.SALDO_ATUAL "
+            "FROM (") +
         inner +
         QStringLiteral(") G (EMPRESA_DES, CODIGO_SET_MOV, BALCO, BALCOTITULO, SALDO_ANTERIOR, "
                        "     ENTRADAS0, SAIDAS, SALDO_ATUAL, KEPT) "
@@ -190,15 +191,15 @@ ReportDescription buildModel12Report(const Model12Content& content, const Invent
         for (const QList<Model12Row>& sectorRows : bySector) {
             ReportGroup sector;
             sector.keepTogether = false;
-            sector.header.rows.append(ReportRow::line({reportText(
-                QStringLiteral("SETOR: %1 - %2")
-                    .arg(sectorRows.first().sector)
-                    .arg(sectorRows.first().DESCR_SUBUNIDADE),
-                2, 0, ReportAlign::Left, 7.5, true)}));
+            sector.header.rows.append(
+                ReportRow::line({reportText(QStringLiteral("SETOR: %1 - %2")
+                                                .arg(sectorRows.first().sector)
+                                                .arg(sectorRows.first().DESCR_SUBUNIDADE),
+                                            2, 0, ReportAlign::Left, 7.5, true)}));
             appendAccounts(sector.details, sectorRows, columns, frame);
             sector.footer.rows.append(ReportRow::rule());
-            sector.footer.rows.append(
-                inventoryTotals(columns, QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
+            sector.footer.rows.append(inventoryTotals(
+                columns, QStringLiteral("A TRANSPORTAR/TOTAL"), ReportTotal::Scope::Group));
             sector.footer.rows.append(ReportRow::space(2));
             sector.footer.rows.append(signatureBlock(frame.signersOf(sectorRows.first().entity)));
             sector.footer.rows.append(ReportRow::space(3));

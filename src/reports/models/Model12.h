@@ -11,7 +11,7 @@ class Connection;
 // "DEMONSTRATIVO DA MOVIMENTAÇÃO": the year's asset movements by account, analytic (by unit and
 // sector) or synthetic.
 struct Model12Options {
-    bool analytic = true;       // the first item of " Opções de Impressão "
+    bool analytic = true; // the first item of " Opções de Impressão "
     bool newPagePerUnit = true;
 };
 
@@ -33,10 +33,10 @@ struct Model12Row {
 struct Model12Content {
     bool analytic = true;
     bool newPagePerUnit = true;
-    QString title;            // "DEMONSTRATIVO DA MOVIMENTAÇÃO DE 01/01/2011 A 31/12/2011"
-    QString previousHeading;  // "Saldo Anterior em 31/12/2010"
-    QString currentHeading;   // "Saldo em 31/12/2011"
-    QList<Model12Row> rows;   // accounts whose four amounts are all 0 left out
+    QString title;           // "DEMONSTRATIVO DA MOVIMENTAÇÃO DE 01/01/2011 A 31/12/2011"
+    QString previousHeading; // "Saldo Anterior em 31/12/2010"
+    QString currentHeading;  // "Saldo em 31/12/2011"
+    QList<Model12Row> rows;  // accounts whose four amounts are all 0 left out
     QSet<int> entities;
 };
 

@@ -69,8 +69,8 @@ Model17Content loadModel17(Connection& connection, const ReportContext& context,
                            const QStringList& text)
 {
     Model17Content content;
-    content.month = QStringLiteral(u"Mês de ") + NOME_MES(context.MesRef) +
-                    QStringLiteral(" de ") + context.AnoATUAL;
+    content.month = QStringLiteral(u"Mês de ") + NOME_MES(context.MesRef) + QStringLiteral(" de ") +
+                    context.AnoATUAL;
     content.declaration = model17Declaration(text);
     QString sql = QStringLiteral(
         "SELECT SD.EMPRESA_DES, SD.CODIGO_DES, SD.NOMEDES_DES, S.CODIGO_SET, S.NOSET_SET, "
@@ -111,8 +111,8 @@ Model17Content loadModel17(Connection& connection, const ReportContext& context,
 InventoryFrame loadModel17Frame(Connection& connection, const ReportContext& context,
                                 const Model17Content& content)
 {
-    return loadInventoryFrame(connection, context, content.entities, {kTitle},
-                              QStringLiteral("17"), signersOfAssetModels());
+    return loadInventoryFrame(connection, context, content.entities, {kTitle}, QStringLiteral("17"),
+                              signersOfAssetModels());
 }
 
 ReportDescription buildModel17Report(const Model17Content& content, const InventoryFrame& frame)
@@ -129,9 +129,8 @@ ReportDescription buildModel17Report(const Model17Content& content, const Invent
     report.pageHeader.rows.append(ReportRow::space(1));
     report.pageHeader.rows.append(columns.header().rows);
 
-    const auto bySector = consecutiveGroups(content.rows, [](const Model17Row& row) {
-        return qMakePair(row.unit, row.sector);
-    });
+    const auto bySector = consecutiveGroups(
+        content.rows, [](const Model17Row& row) { return qMakePair(row.unit, row.sector); });
     for (const QList<Model17Row>& rows : bySector) {
         const Model17Row& first = rows.first();
         ReportGroup group;
@@ -139,20 +138,22 @@ ReportDescription buildModel17Report(const Model17Content& content, const Invent
         group.keepTogether = false;
         group.repeatHeader = true;
         group.header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral(u"ÓRGÃO/UNIDADE: %1 - %2").arg(first.unit).arg(first.unitName),
-                        0, 0, ReportAlign::Left, 8, true)},
+            {reportText(
+                QStringLiteral(u"ÓRGÃO/UNIDADE: %1 - %2").arg(first.unit).arg(first.unitName), 0, 0,
+                ReportAlign::Left, 8, true)},
             true));
-        group.header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral("SUB-UNIDADE: %1 - %2").arg(first.sector).arg(first.sectorName),
-                        0, 0, ReportAlign::Left, 8, true)}));
+        group.header.rows.append(ReportRow::line({reportText(
+            QStringLiteral("SUB-UNIDADE: %1 - %2").arg(first.sector).arg(first.sectorName), 0, 0,
+            ReportAlign::Left, 8, true)}));
         for (const Model17Row& row : rows) {
-            ReportBand band = columns.row(
-                {row.account, row.plate, row.description, brDate(row.date), row.value});
+            ReportBand band =
+                columns.row({row.account, row.plate, row.description, brDate(row.date), row.value});
             band.pageText = frame.pageText(row.entity);
             group.details.append(std::move(band));
         }
         group.footer.rows.append(ReportRow::rule());
-        group.footer.rows.append(inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
+        group.footer.rows.append(
+            inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
         report.groups.append(group);
     }
     return report;

@@ -36,18 +36,18 @@ Model18Content loadModel18(Connection& connection, const ReportContext& context,
                            const Model18Options& options)
 {
     Model18Content content;
-    content.month = QStringLiteral(u"Mês de ") + NOME_MES(context.MesRef) +
-                    QStringLiteral(" de ") + context.AnoATUAL;
-    QString sql = QStringLiteral(
-        "SELECT P.CODIGO_PAT, P.PLACA_PAT, P.DISCR_PAT, P.BALCO_PAT, P.DTAQUI_PAT, "
-        "  P.VALAQUI_PAT, D.NOMEDES_DES, S.NOSET_SET, M.DATA_MOV, M.TIPO_MOV, "
-        "  T.DESCRICAO_TIPOMOV, M.DOCUMENTO_MOV, M.HISTORICO_MOV, M.VALOR_MOV "
-        "FROM PT_MOVBEM M "
-        "  INNER JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV "
-        "  LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV "
-        "  LEFT JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET "
-        "  LEFT JOIN PT_TIPOMOV T ON T.CODIGO_TIPOMOV = M.TIPO_MOV "
-        "WHERE M.DATA_MOV BETWEEN ? AND ? ");
+    content.month = QStringLiteral(u"Mês de ") + NOME_MES(context.MesRef) + QStringLiteral(" de ") +
+                    context.AnoATUAL;
+    QString sql =
+        QStringLiteral("SELECT P.CODIGO_PAT, P.PLACA_PAT, P.DISCR_PAT, P.BALCO_PAT, P.DTAQUI_PAT, "
+                       "  P.VALAQUI_PAT, D.NOMEDES_DES, S.NOSET_SET, M.DATA_MOV, M.TIPO_MOV, "
+                       "  T.DESCRICAO_TIPOMOV, M.DOCUMENTO_MOV, M.HISTORICO_MOV, M.VALOR_MOV "
+                       "FROM PT_MOVBEM M "
+                       "  INNER JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV "
+                       "  LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV "
+                       "  LEFT JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET "
+                       "  LEFT JOIN PT_TIPOMOV T ON T.CODIGO_TIPOMOV = M.TIPO_MOV "
+                       "WHERE M.DATA_MOV BETWEEN ? AND ? ");
     sql += options.writtenOffOnly ? QStringLiteral(" AND M.TIPO_MOV = 'B' ")
                                   : QStringLiteral(" AND M.TIPO_MOV IN ('A', 'B', 'R') ");
     SqlParams params{SqlParam(context.periodStart()), SqlParam(context.periodEnd())};
@@ -95,8 +95,8 @@ ReportDescription buildModel18Report(const Model18Content& content, const ModelF
     ReportDescription report;
     report.title = kTitle;
     applyModelFrame(report, frame);
-    report.pageHeader.rows.append(ReportRow::line(
-        {reportText(content.month, 0, 0, ReportAlign::Center, 9, true)}));
+    report.pageHeader.rows.append(
+        ReportRow::line({reportText(content.month, 0, 0, ReportAlign::Center, 9, true)}));
     const ReportColumns columns = model18Columns();
     for (const Model18Asset& asset : content.assets) {
         ReportGroup group;
@@ -104,12 +104,12 @@ ReportDescription buildModel18Report(const Model18Content& content, const ModelF
         group.keepTogether = false;
         group.repeatHeader = true;
         ReportBand& header = group.header;
-        header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral(u"Código: %1").arg(asset.code), 0, 60, ReportAlign::Left,
-                        9, true),
-             reportText(QStringLiteral("Placa: ") + asset.plate, 60, 0, ReportAlign::Left, 9,
-                        true)},
-            true));
+        header.rows.append(
+            ReportRow::line({reportText(QStringLiteral(u"Código: %1").arg(asset.code), 0, 60,
+                                        ReportAlign::Left, 9, true),
+                             reportText(QStringLiteral("Placa: ") + asset.plate, 60, 0,
+                                        ReportAlign::Left, 9, true)},
+                            true));
         ReportRow description = field(QStringLiteral(u"Descrição:"), asset.description);
         description.texts[1].grows = true;
         header.rows.append(description);
@@ -122,14 +122,14 @@ ReportDescription buildModel18Report(const Model18Content& content, const ModelF
         header.rows.append(ReportRow::space(2));
         header.rows.append(columns.header().rows);
         for (const Model18Movement& movement : asset.movements) {
-            group.details.append(columns.row({brDate(movement.date),
-                                              movement.type + QStringLiteral(" - ") +
-                                                  movement.typeDescription,
-                                              movement.document, movement.history,
-                                              movement.value}));
+            group.details.append(
+                columns.row({brDate(movement.date),
+                             movement.type + QStringLiteral(" - ") + movement.typeDescription,
+                             movement.document, movement.history, movement.value}));
         }
         group.footer.rows.append(ReportRow::rule());
-        group.footer.rows.append(inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
+        group.footer.rows.append(
+            inventoryTotals(columns, QStringLiteral("TOTAL"), ReportTotal::Scope::Group));
         report.groups.append(group);
     }
     return report;

@@ -18,20 +18,19 @@ ReportColumns model20Columns()
     auto value = [](const QString& title, double x, const QString& amount) {
         return ReportColumn::money(title, x, 17, amount, kAmountPattern);
     };
-    return ReportColumns({ReportColumn::text(QStringLiteral("PRODUTO"), 0, 40, ReportAlign::Left,
-                                             true),
-                          ReportColumn::text(QStringLiteral("UN"), 40.5, 8, ReportAlign::Center),
-                          quantity(QStringLiteral("QTD. ANT."), 49),
-                          value(QStringLiteral("VALOR ANT."), 63, QStringLiteral("before")),
-                          quantity(QStringLiteral("QTD. ENT."), 81),
-                          value(QStringLiteral("VALOR ENT."), 95, QStringLiteral("in")),
-                          quantity(QStringLiteral(u"QTD. SAÍDA"), 113),
-                          value(QStringLiteral(u"VALOR SAÍDA"), 127, QStringLiteral("out")),
-                          quantity(QStringLiteral("QTD. ATUAL"), 145),
-                          value(QStringLiteral("VALOR ATUAL"), 159, QStringLiteral("now")),
-                          ReportColumn::text(QStringLiteral(u"P. MÉDIO"), 177, 20,
-                                             ReportAlign::Right)},
-                         6);
+    return ReportColumns(
+        {ReportColumn::text(QStringLiteral("PRODUTO"), 0, 40, ReportAlign::Left, true),
+         ReportColumn::text(QStringLiteral("UN"), 40.5, 8, ReportAlign::Center),
+         quantity(QStringLiteral("QTD. ANT."), 49),
+         value(QStringLiteral("VALOR ANT."), 63, QStringLiteral("before")),
+         quantity(QStringLiteral("QTD. ENT."), 81),
+         value(QStringLiteral("VALOR ENT."), 95, QStringLiteral("in")),
+         quantity(QStringLiteral(u"QTD. SAÍDA"), 113),
+         value(QStringLiteral(u"VALOR SAÍDA"), 127, QStringLiteral("out")),
+         quantity(QStringLiteral("QTD. ATUAL"), 145),
+         value(QStringLiteral("VALOR ATUAL"), 159, QStringLiteral("now")),
+         ReportColumn::text(QStringLiteral(u"P. MÉDIO"), 177, 20, ReportAlign::Right)},
+        6);
 }
 
 } // namespace
@@ -61,14 +60,14 @@ Model20Content loadModel20(Connection& connection, const ReportContext& context,
               condition +
               QStringLiteral(" GROUP BY d.CADPRO, d.DISC1, d.UNID1 ORDER BY d.DISC1, d.CADPRO");
     } else {
-        sql = QStringLiteral("SELECT d.EMPRESA, d.DESTINO, T.DESTI, d.CADPRO, d.DISC1, d.UNID1, "
-                             "  d.QTD_ANTERIOR, d.VALOR_ANTERIOR, d.QTD_ENTRADA, d.VALOR_ENTRADA, "
-                             "  d.QTD_SAIDA, d.VALOR_SAIDA, d.QTD_ATUAL, d.VALOR_ATUAL, "
-                             "  d.PRECO_MEDIO "
-                             "FROM BALANCETE_COMPRAS_DESTINO(?, ?) d "
-                             "  LEFT JOIN DESTINO T ON T.EMPRESA = d.EMPRESA AND T.COD = d.DESTINO ") +
-              condition +
-              QStringLiteral(" ORDER BY d.EMPRESA, d.DESTINO, d.DISC1, d.CADPRO");
+        sql = QStringLiteral(
+                  "SELECT d.EMPRESA, d.DESTINO, T.DESTI, d.CADPRO, d.DISC1, d.UNID1, "
+                  "  d.QTD_ANTERIOR, d.VALOR_ANTERIOR, d.QTD_ENTRADA, d.VALOR_ENTRADA, "
+                  "  d.QTD_SAIDA, d.VALOR_SAIDA, d.QTD_ATUAL, d.VALOR_ATUAL, "
+                  "  d.PRECO_MEDIO "
+                  "FROM BALANCETE_COMPRAS_DESTINO(?, ?) d "
+                  "  LEFT JOIN DESTINO T ON T.EMPRESA = d.EMPRESA AND T.COD = d.DESTINO ") +
+              condition + QStringLiteral(" ORDER BY d.EMPRESA, d.DESTINO, d.DISC1, d.CADPRO");
     }
     Cursor rows = connection.query(sql, params);
     while (rows.next()) {
@@ -108,41 +107,40 @@ ReportDescription buildModel20Report(const Model20Content& content, const Invent
     applyModelFrame(report, frame.frame);
     const ReportColumns columns = model20Columns();
     report.pageHeader.rows.append(columns.header().rows);
-    const auto byDestination = consecutiveGroups(content.rows, [](const Model20Row& row) {
-        return qMakePair(row.entity, row.destination);
-    });
+    const auto byDestination = consecutiveGroups(
+        content.rows, [](const Model20Row& row) { return qMakePair(row.entity, row.destination); });
     for (const QList<Model20Row>& rows : byDestination) {
         const Model20Row& first = rows.first();
         ReportGroup group;
         group.startsNewPage = true;
         group.keepTogether = false;
         group.repeatHeader = true;
-        group.header.rows.append(ReportRow::line(
-            {reportText(QStringLiteral("UNIDADE / SETOR: ") + first.destination +
-                            (first.destinationName.isEmpty() || first.destinationName == first.destination
-                                 ? QString()
-                                 : QStringLiteral(" - ") + first.destinationName),
-                        0, 0, ReportAlign::Left, 8, true)},
-            true));
+        group.header.rows.append(
+            ReportRow::line({reportText(QStringLiteral("UNIDADE / SETOR: ") + first.destination +
+                                            (first.destinationName.isEmpty() ||
+                                                     first.destinationName == first.destination
+                                                 ? QString()
+                                                 : QStringLiteral(" - ") + first.destinationName),
+                                        0, 0, ReportAlign::Left, 8, true)},
+                            true));
         for (const Model20Row& row : rows) {
-            ReportBand band = columns.row(
-                {row.product + QStringLiteral(" - ") + row.description, row.measure,
-                 formatNumber(row.quantityBefore, kQuantityPattern), row.valueBefore,
-                 formatNumber(row.quantityIn, kQuantityPattern), row.valueIn,
-                 formatNumber(row.quantityOut, kQuantityPattern), row.valueOut,
-                 formatNumber(row.quantityNow, kQuantityPattern), row.valueNow,
-                 formatNumber(row.averagePrice, u"#,0.0000;-#,0.0000")});
+            ReportBand band =
+                columns.row({row.product + QStringLiteral(" - ") + row.description, row.measure,
+                             formatNumber(row.quantityBefore, kQuantityPattern), row.valueBefore,
+                             formatNumber(row.quantityIn, kQuantityPattern), row.valueIn,
+                             formatNumber(row.quantityOut, kQuantityPattern), row.valueOut,
+                             formatNumber(row.quantityNow, kQuantityPattern), row.valueNow,
+                             formatNumber(row.averagePrice, u"#,0.0000;-#,0.0000")});
             band.pageText = frame.pageText(row.entity);
             group.details.append(std::move(band));
         }
         group.footer.rows.append(ReportRow::rule());
         ReportText total = reportText(QString(), 159, 17, ReportAlign::Right, 6.5, true);
-        total.total = ReportTotal::sum(QStringLiteral("now"), ReportTotal::Scope::Group,
-                                       kAmountPattern);
-        group.footer.rows.append(ReportRow::line(
-            {reportText(QStringLiteral("TOTAL DO VALOR ATUAL"), 0, 157, ReportAlign::Right, 7,
-                        true),
-             total}));
+        total.total =
+            ReportTotal::sum(QStringLiteral("now"), ReportTotal::Scope::Group, kAmountPattern);
+        group.footer.rows.append(ReportRow::line({reportText(QStringLiteral("TOTAL DO VALOR ATUAL"),
+                                                             0, 157, ReportAlign::Right, 7, true),
+                                                  total}));
         report.groups.append(group);
     }
     return report;

@@ -75,10 +75,10 @@ StockSums consumption(Connection& connection, const ReportContext& context)
 // still held, the acquisitions of the month and the book value of the items written off in it.
 StockSums permanent(Connection& connection, const ReportContext& context)
 {
-    const QString from = QStringLiteral(
-        " FROM PT_CADPAT P "
-        "  LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = P.CODIGO_SET_PAT "
-        "  LEFT JOIN PT_CADPATD SD ON SD.CODIGO_DES = S.CODIGO_DES_SET ");
+    const QString from =
+        QStringLiteral(" FROM PT_CADPAT P "
+                       "  LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = P.CODIGO_SET_PAT "
+                       "  LEFT JOIN PT_CADPATD SD ON SD.CODIGO_DES = S.CODIGO_DES_SET ");
     QString entity;
     SqlParams entityParam;
     if (context.EntidadeRelatorio != 0) {
@@ -88,34 +88,33 @@ StockSums permanent(Connection& connection, const ReportContext& context)
     const QDate start = context.periodStart();
     const QDate end = context.periodEnd();
     StockSums sums;
-    sums.before = sumOf(connection,
-                        QStringLiteral("SELECT SUM(M.VALOR_MOV)") + from +
-                            QStringLiteral(
-                                " INNER JOIN PT_MOVBEM M ON M.CODIGO_PAT_MOV = P.CODIGO_PAT "
-                                "WHERE P.BALCO_PAT LIKE '331%' "
-                                "  AND M.DATA_MOV >= ? AND M.DATA_MOV < ? "
-                                "  AND NOT EXISTS (SELECT 1 FROM PT_MOVBEM B "
-                                "    WHERE B.CODIGO_PAT_MOV = P.CODIGO_PAT AND B.TIPO_MOV = 'B' "
-                                "      AND B.DATA_MOV < ?) ") +
-                            entity,
-                        SqlParams{SqlParam(context.yearStart()), SqlParam(start), SqlParam(start)} +
-                            entityParam);
+    sums.before = sumOf(
+        connection,
+        QStringLiteral("SELECT SUM(M.VALOR_MOV)") + from +
+            QStringLiteral(" INNER JOIN PT_MOVBEM M ON M.CODIGO_PAT_MOV = P.CODIGO_PAT "
+                           "WHERE P.BALCO_PAT LIKE '331%' "
+                           "  AND M.DATA_MOV >= ? AND M.DATA_MOV < ? "
+                           "  AND NOT EXISTS (SELECT 1 FROM PT_MOVBEM B "
+                           "    WHERE B.CODIGO_PAT_MOV = P.CODIGO_PAT AND B.TIPO_MOV = 'B' "
+                           "      AND B.DATA_MOV < ?) ") +
+            entity,
+        SqlParams{SqlParam(context.yearStart()), SqlParam(start), SqlParam(start)} + entityParam);
     sums.in = sumOf(connection,
                     QStringLiteral("SELECT SUM(P.VALAQUI_PAT)") + from +
                         QStringLiteral("WHERE P.BALCO_PAT LIKE '331%' "
                                        "  AND P.DTAQUI_PAT BETWEEN ? AND ? ") +
                         entity,
                     SqlParams{SqlParam(start), SqlParam(end)} + entityParam);
-    sums.out = sumOf(connection,
-                     QStringLiteral("SELECT SUM(M.VALOR_MOV)") + from +
-                         QStringLiteral(
-                             " INNER JOIN PT_MOVBEM M ON M.CODIGO_PAT_MOV = P.CODIGO_PAT "
-                             "WHERE P.BALCO_PAT LIKE '331%' AND M.TIPO_MOV <> 'B' "
-                             "  AND EXISTS (SELECT 1 FROM PT_MOVBEM B "
-                             "    WHERE B.CODIGO_PAT_MOV = P.CODIGO_PAT AND B.TIPO_MOV = 'B' "
-                             "      AND B.DATA_MOV BETWEEN ? AND ?) ") +
-                         entity,
-                     SqlParams{SqlParam(start), SqlParam(end)} + entityParam);
+    sums.out =
+        sumOf(connection,
+              QStringLiteral("SELECT SUM(M.VALOR_MOV)") + from +
+                  QStringLiteral(" INNER JOIN PT_MOVBEM M ON M.CODIGO_PAT_MOV = P.CODIGO_PAT "
+                                 "WHERE P.BALCO_PAT LIKE '331%' AND M.TIPO_MOV <> 'B' "
+                                 "  AND EXISTS (SELECT 1 FROM PT_MOVBEM B "
+                                 "    WHERE B.CODIGO_PAT_MOV = P.CODIGO_PAT AND B.TIPO_MOV = 'B' "
+                                 "      AND B.DATA_MOV BETWEEN ? AND ?) ") +
+                  entity,
+              SqlParams{SqlParam(start), SqlParam(end)} + entityParam);
     return sums;
 }
 
@@ -193,8 +192,8 @@ Table model21Table(const Model21Row& row)
 {
     Fields fields{Field{QStringLiteral("Empresa"), FieldType::Integer, 0, {}}};
     for (const AmountField& amount : kAmounts)
-        fields.append(Field{QString::fromLatin1(amount.name), FieldType::Text, 0,
-                            QStringLiteral("r8")});
+        fields.append(
+            Field{QString::fromLatin1(amount.name), FieldType::Text, 0, QStringLiteral("r8")});
     fields.append(Field{QStringLiteral("VALOREXTENSO"), FieldType::Text, 255, {}});
     Table table(fields);
     QVariantList values{qint64(row.Empresa)};
@@ -284,9 +283,9 @@ ReportDescription buildModel21Report(const Model21Row& row, Model21Type type,
     rows.append(ReportRow::space(6));
     // The declaration is written again from the stock value: the stored text is cut at the
     // file's 255 characters, and a large amount in words is longer than that.
-    ReportText declaration = reportText(
-        model21Declaration(context.PeriodoFimBr, row.VALORES_ESTOQUE), 10, 177,
-        ReportAlign::Left, 10);
+    ReportText declaration =
+        reportText(model21Declaration(context.PeriodoFimBr, row.VALORES_ESTOQUE), 10, 177,
+                   ReportAlign::Left, 10);
     declaration.grows = true;
     rows.append(ReportRow::line({declaration}));
     group.details.append(band);

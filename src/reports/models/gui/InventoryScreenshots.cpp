@@ -36,34 +36,38 @@ QList<NamedReport> inventoryReports(Connection& connection, const ReportContext&
     QList<NamedReport> reports;
     {
         const Model11Content content = loadModel11(connection, context, {});
-        reports.append({QStringLiteral("modelo-11-arrolamento-bens"),
-                        buildModel11Report(content, loadModel11Frame(connection, context, content))});
+        reports.append(
+            {QStringLiteral("modelo-11-arrolamento-bens"),
+             buildModel11Report(content, loadModel11Frame(connection, context, content))});
     }
     for (const bool analytic : {true, false}) {
         Model12Options options;
         options.analytic = analytic;
         const Model12Content content = loadModel12(connection, context, options);
-        reports.append({analytic ? QStringLiteral("modelo-12-movimentacao-bens")
-                                 : QStringLiteral("modelo-12-movimentacao-bens-resumo"),
-                        buildModel12Report(content, loadModel12Frame(connection, context, content))});
+        reports.append(
+            {analytic ? QStringLiteral("modelo-12-movimentacao-bens")
+                      : QStringLiteral("modelo-12-movimentacao-bens-resumo"),
+             buildModel12Report(content, loadModel12Frame(connection, context, content))});
     }
     {
         const Model17Content content = loadModel17(connection, context, model17Text);
-        reports.append({QStringLiteral("modelo-17-baixa-definitiva"),
-                        buildModel17Report(content, loadModel17Frame(connection, context, content))});
+        reports.append(
+            {QStringLiteral("modelo-17-baixa-definitiva"),
+             buildModel17Report(content, loadModel17Frame(connection, context, content))});
     }
     reports.append({QStringLiteral("modelo-18-ficha-individual-bens"),
                     buildModel18Report(loadModel18(connection, context, {}),
                                        loadModel18Frame(connection, context))});
     {
         const Model20Content content = loadModel20(connection, context, {});
-        reports.append({QStringLiteral("modelo-20-arrolamento-almoxarifado"),
-                        buildModel20Report(content, loadModel20Frame(connection, context, content))});
+        reports.append(
+            {QStringLiteral("modelo-20-arrolamento-almoxarifado"),
+             buildModel20Report(content, loadModel20Frame(connection, context, content))});
     }
-    reports.append({QStringLiteral("modelo-21-operacoes-almoxarifado"),
-                    buildModel21Report(computeModel21(connection, context, Model21Type::Ambos),
-                                       Model21Type::Ambos, context,
-                                       loadModel21Frame(connection, context))});
+    reports.append(
+        {QStringLiteral("modelo-21-operacoes-almoxarifado"),
+         buildModel21Report(computeModel21(connection, context, Model21Type::Ambos),
+                            Model21Type::Ambos, context, loadModel21Frame(connection, context))});
     return reports;
 }
 
@@ -91,8 +95,7 @@ QStringList writeInventoryReportPdfs(Connection& connection, const ReportContext
     return written;
 }
 
-void takeInventoryScreenshots(TFrmPrincipalRJ& main, Connection& connection,
-                              const QString& folder)
+void takeInventoryScreenshots(TFrmPrincipalRJ& main, Connection& connection, const QString& folder)
 {
     QDir().mkpath(folder);
     const QDir out(folder);

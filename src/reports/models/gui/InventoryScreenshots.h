@@ -21,7 +21,6 @@ QStringList writeInventoryReportPdfs(Connection& connection, const ReportContext
 // Saves pictures of the asset and stock report windows and of the first page of four of their
 // previews into `folder` (60 onwards), on March of the year. Nothing is written to the year's
 // data folder.
-void takeInventoryScreenshots(TFrmPrincipalRJ& main, Connection& connection,
-                              const QString& folder);
+void takeInventoryScreenshots(TFrmPrincipalRJ& main, Connection& connection, const QString& folder);
 
 } // namespace sigfis::gui

@@ -44,15 +44,13 @@ QStringList TFRelD200_Modelo17::lines() const
 
 void TFRelD200_Modelo17::btnSalvarClick()
 {
-    UserDialogs::showMessage(this,
-                             saveModel17Text(model17TextPath(context_.dataFolder), lines()));
+    UserDialogs::showMessage(this, saveModel17Text(model17TextPath(context_.dataFolder), lines()));
 }
 
 void TFRelD200_Modelo17::btnImprimirClick()
 {
     preview([&] {
-        const Model17Content content =
-            loadModel17(*context_.connection, context_.report, lines());
+        const Model17Content content = loadModel17(*context_.connection, context_.report, lines());
         return buildModel17Report(content,
                                   loadModel17Frame(*context_.connection, context_.report, content));
     });
