@@ -146,6 +146,9 @@ void takeInventoryScreenshots(TFrmPrincipalRJ& main, Connection& connection, con
             continue;
         ReportPreviewDialog preview(named.report, &main);
         preview.resize(1100, 820);
+        preview.show();
+        QApplication::processEvents();
+        preview.fitWidth();
         grab(&preview,
              out.filePath(QStringLiteral("%1-%2-visualizacao.png").arg(number++).arg(named.file)));
     }
