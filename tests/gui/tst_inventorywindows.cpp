@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QValidator>
 #include <QtTest>
 
 using namespace sigfis;
@@ -167,6 +168,18 @@ private slots:
         QCOMPARE(window.edRequisicao->text(), QStringLiteral("160,00"));
         QCOMPARE(window.lblEntradas->text(), QStringLiteral("300,00"));
         QCOMPARE(window.lblEstoque->text(), QStringLiteral("140,00"));
+
+        // An amount box takes up to 999.999.999.999,99, which (five of them added up) stays
+        // within what the declaration writes in words.
+        for (const auto& [text, state] :
+             {std::pair{QStringLiteral("999.999.999.999,99"), QValidator::Acceptable},
+              std::pair{QStringLiteral("999999999999,99"), QValidator::Acceptable},
+              std::pair{QStringLiteral("1.000.000.000.000,00"), QValidator::Invalid},
+              std::pair{QStringLiteral("1000000000000"), QValidator::Invalid}}) {
+            QString input = text;
+            int position = 0;
+            QCOMPARE(window.edCompras->validator()->validate(input, position), state);
+        }
 
         // The user's amounts change the panel's sums at once.
         type(window.edDoacoes, QStringLiteral("1.000,50"));

@@ -47,7 +47,8 @@ TFRelD200_Modelo21::TFRelD200_Modelo21(const AnnexWindowContext& context, QWidge
     options()->addWidget(types);
 
     // Up to 999.999.999.999,99: the amounts and their sums stay within what is written in words.
-    const QRegularExpression amount(QStringLiteral("-?[0-9.]{0,15}(,[0-9]{0,2})?"));
+    const QRegularExpression amount(
+        QStringLiteral("-?([0-9]{0,12}|[0-9]{1,3}(\\.[0-9]{3}){0,3})(,[0-9]{0,2})?"));
     auto* panel = new QGroupBox(this);
     auto* form = new QFormLayout(panel);
     auto edit = [&](const QString& name) {
