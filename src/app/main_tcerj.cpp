@@ -12,6 +12,7 @@
 #include "people/gui/RegisterScreenshots.h"
 #include "reports/models/ReportContext.h"
 #include "reports/models/gui/AnnexScreenshots.h"
+#include "reports/models/gui/InventoryScreenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,6 +159,10 @@ int main(int argc, char** argv)
                    [](gui::TFrmPrincipalRJ& w, Tdm& dm, const QString& folder) {
                        gui::takeRegisterScreenshots(w, dm.Conexao(), folder);
                    }),
+        pictureRun("inventory", "the asset and stock report windows",
+                   [](gui::TFrmPrincipalRJ& w, Tdm& dm, const QString& folder) {
+                       gui::takeInventoryScreenshots(w, dm.Conexao(), folder);
+                   }),
     };
     for (const PictureRun& run : pictureRuns)
         parser.addOption(run.option);
@@ -180,6 +185,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const PathContext& pathContext = context;
     if (parser.isSet(reportsPdf)) {
         try {
             const ReportContext context =
@@ -187,6 +193,8 @@ int main(int argc, char** argv)
                                  parser.isSet(month) ? parser.value(month) : QStringLiteral("03"),
                                  parser.isSet(entity) ? parser.value(entity).toInt() : 0);
             gui::writeAnnexReportPdfs(dm.Conexao(), context, parser.value(reportsPdf));
+            gui::writeInventoryReportPdfs(dm.Conexao(), context, parser.value(reportsPdf),
+                                          DEVOLVE_CAMINHO(QStringLiteral("D"), pathContext));
         } catch (const AppError& error) {
             qCritical("%s", qPrintable(error.message()));
             return 1;

@@ -44,7 +44,8 @@ struct ReportTotal {
 
 // One piece of text in a band row. In page headers and footers "{page}" and "{pages}" are
 // replaced by the page number and the page count, and "{row}" by the `pageText` of the first
-// detail row that starts on the page (the last one before it when none starts there).
+// detail row that starts on the page (the last one before it when none starts there); "{row:N}"
+// by line N (from 0) of that text.
 struct ReportText {
     QString text;
     double xMm = 0;     // from the left of the printable area

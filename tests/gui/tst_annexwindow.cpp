@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "app/gui/UserDialogs.h"
 #include "reports/engine/ReportPreview.h"
+#include "reports/models/AnnexList.h"
 #include "reports/models/gui/AnnexWindows.h"
 #include "reports/models/gui/TFAnexo_IX.h"
 #include "reports/models/gui/TFRelD200_Modelo5.h"
@@ -215,11 +216,32 @@ private slots:
         QCOMPARE(h.previews, QStringList{QStringLiteral(u"RELAÇÃO DE RESTOS A PAGAR")});
     }
 
-    void inventoryModelsAreNotHere()
+    void inventoryEntriesOpenTheirWindows_data()
     {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("model 11") << 8 << "FRelD200_Modelo11";
+        QTest::newRow("model 12") << 9 << "FRelD200_Modelo12";
+        QTest::newRow("model 17") << 14 << "FRelD200_Modelo17";
+        QTest::newRow("model 18") << 15 << "FRelD200_Modelo18";
+        QTest::newRow("model 20") << 17 << "FRelD200_Modelo20";
+        QTest::newRow("model 21") << 18 << "FRelD200_Modelo21";
+    }
+    void inventoryEntriesOpenTheirWindows()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, window);
         Harness h;
         TfrmRJ_ANEXOS form(h.db.connection(), h.paths);
-        form.lvAnexosClick(8); // model 11
+        form.cboMes->setCurrentIndex(2);
+        QString seen;
+        answerNextDialog<QDialog>([&](QDialog* dialog) { seen = dialog->objectName(); });
+        form.lvAnexosClick(index);
+        QCOMPARE(seen, window);
+        QVERIFY(h.messages.isEmpty());
+        QCOMPARE(form.entryState(index), 2);
+        // Past the end of the list there is nothing to open.
+        form.lvAnexosClick(int(annexEntries().size()));
         QCOMPARE(h.messages.size(), 1);
         QCOMPARE(h.messages[0].text, QStringLiteral(u"Relátorio Não Disponível!"));
     }

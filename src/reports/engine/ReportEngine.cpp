@@ -31,6 +31,25 @@ namespace sigfis {
 
 namespace {
 
+// "{row}" is the page's row text whole; "{row:N}" its line N (from 0), so one row can carry
+// several values for the page header and footer (an entity's name, address and signers).
+QString withRowText(QString text, const QString& rowText)
+{
+    text.replace(QStringLiteral("{row}"), rowText);
+    qsizetype at = 0;
+    while ((at = text.indexOf(QStringLiteral("{row:"), at)) >= 0) {
+        const qsizetype end = text.indexOf(QLatin1Char('}'), at);
+        if (end < 0)
+            break;
+        bool ok = false;
+        const int line = text.mid(at + 5, end - at - 5).toInt(&ok);
+        const QString value = ok ? rowText.section(QLatin1Char('\n'), line, line) : QString();
+        text.replace(at, end - at + 1, value);
+        at += value.size();
+    }
+    return text;
+}
+
 // A band after measuring: its texts cut into lines, and its height in device pixels.
 struct MeasuredText {
     const ReportText* source = nullptr;
@@ -216,7 +235,7 @@ public:
                             // Page numbers are measured with room for large values.
                             sample.replace(QStringLiteral("{page}"), QStringLiteral("9999"));
                             sample.replace(QStringLiteral("{pages}"), QStringLiteral("9999"));
-                            sample.replace(QStringLiteral("{row}"), QString());
+                            sample = withRowText(sample, QString());
                         }
                         t.lines = wrap(sample, t.font, t.width, text.grows);
                     }
@@ -302,7 +321,7 @@ public:
                         QString real = text.source->text;
                         real.replace(QStringLiteral("{page}"), QString::number(page));
                         real.replace(QStringLiteral("{pages}"), QString::number(pages));
-                        real.replace(QStringLiteral("{row}"), rowText);
+                        real = withRowText(real, rowText);
                         lines = wrap(real, text.font, text.width, text.source->grows);
                     }
                     const Qt::Alignment align =

@@ -6,6 +6,7 @@
 #include "app/db/SqlScript.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
+#include "tools/demo/InventoryDemoFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -258,6 +259,7 @@ DemoResult buildDemoWorkspace(const DemoOptions& options)
                   root.filePath(refbas) + u'/', scriptsDir, options);
     writeTemplates(root.filePath(refbas + QStringLiteral("/rj")));
     writeSettings(root.filePath(QStringLiteral("vesk.ini")), finalDir);
+    writeInventoryDemoFiles(root.filePath(year) + u'/');
 
     // Swap in: the old workspace (if replaced) is moved aside first and removed only once the
     // new one is in place.

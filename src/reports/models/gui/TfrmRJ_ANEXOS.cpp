@@ -9,6 +9,12 @@
 #include "reports/models/gui/AnnexWindows.h"
 #include "reports/models/gui/TFAnexo_IX.h"
 #include "reports/models/gui/TFAnexo_Pagamentos.h"
+#include "reports/models/gui/TFRelD200_Modelo11.h"
+#include "reports/models/gui/TFRelD200_Modelo12.h"
+#include "reports/models/gui/TFRelD200_Modelo17.h"
+#include "reports/models/gui/TFRelD200_Modelo18.h"
+#include "reports/models/gui/TFRelD200_Modelo20.h"
+#include "reports/models/gui/TFRelD200_Modelo21.h"
 #include "reports/models/gui/TFRelD200_Modelo5.h"
 #include "reports/models/gui/TFRelD200_Modelo6.h"
 #include "reports/models/gui/TFRelD200_QuadroA.h"
@@ -224,10 +230,39 @@ void TfrmRJ_ANEXOS::lvAnexosClick(int index)
             form.exec();
             break;
         }
-        default:
-            // The inventory models are printed by windows of their own, not here yet.
-            UserDialogs::showMessage(this, reportNotAvailableMessage());
-            return;
+        case AnnexAction::Model11: {
+            TFRelD200_Modelo11 form(windows, this);
+            form.exec();
+            break;
+        }
+        case AnnexAction::Model12: {
+            TFRelD200_Modelo12 form(windows, this);
+            form.exec();
+            break;
+        }
+        case AnnexAction::Model17: {
+            TFRelD200_Modelo17 form(windows, this);
+            form.exec();
+            break;
+        }
+        case AnnexAction::Model18: {
+            const WaitWindowScope wait(this);
+            TFRelD200_Modelo18 form(windows, this);
+            form.exec();
+            break;
+        }
+        case AnnexAction::Model20: {
+            const WaitWindowScope wait(this);
+            TFRelD200_Modelo20 form(windows, this);
+            form.exec();
+            break;
+        }
+        case AnnexAction::Model21: {
+            const WaitWindowScope wait(this);
+            TFRelD200_Modelo21 form(windows, this);
+            form.exec();
+            break;
+        }
         }
     } catch (const AppError& error) {
         UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));
