@@ -174,8 +174,13 @@ public:
         return height;
     }
 
-    // Cells share one font per family, size and weight rather than each building its own.
-    QFont fontFor(const ReportText& text) const
+    // Cells share one font per family, size and weight rather than each building its own, and
+    // its line height with it (a font's key is dear to work out for every cell).
+    struct SharedFont {
+        QFont font;
+        double lineHeight = 0;
+    };
+    SharedFont fontFor(const ReportText& text) const
     {
         const QString family = text.fontFamily.isEmpty() ? report_.fontFamily : text.fontFamily;
         const QString key = family + QLatin1Char('|') + QString::number(text.pointSize) +
@@ -192,8 +197,9 @@ public:
         }
         font.setPointSizeF(text.pointSize);
         font.setBold(text.bold);
-        fonts_.insert(key, font);
-        return font;
+        const SharedFont shared{font, lineHeight(font)};
+        fonts_.insert(key, shared);
+        return shared;
     }
 
     // The lines of `text` in `font` within `width` pixels: word-wrapped when the text grows (a
@@ -241,10 +247,11 @@ public:
                 for (const ReportText& text : row.texts) {
                     MeasuredText t;
                     t.source = &text;
-                    t.font = fontFor(text);
+                    const SharedFont shared = fontFor(text);
+                    t.font = shared.font;
                     t.x = px(text.xMm);
                     t.width = text.widthMm > 0 ? px(text.widthMm) : pageWidth_ - t.x;
-                    t.lineHeight = lineHeight(t.font);
+                    t.lineHeight = shared.lineHeight;
                     if (!text.picture.isEmpty()) {
                         t.image = QImage::fromData(text.picture);
                         m.texts.append(t);
@@ -381,7 +388,7 @@ private:
     const ReportDescription& report_;
     QPaintDevice& device_;
     mutable QHash<QString, double> lineHeights_;
-    mutable QHash<QString, QFont> fonts_;
+    mutable QHash<QString, SharedFont> fonts_;
     double dpi_ = 72;
     double pageWidth_ = 0;
     double pageHeight_ = 0;
