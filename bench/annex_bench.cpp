@@ -22,17 +22,22 @@ using namespace sigfis;
 
 namespace {
 
-// Peak resident memory of the process, in MB (VmHWM).
-double peakMemoryMb()
+// A memory figure of the process from /proc/self/status, in MB ("VmHWM:" the peak, "VmRSS:" now).
+double memoryMb(const QByteArray& field = QByteArrayLiteral("VmHWM:"))
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     }
     return -1;
+}
+
+double peakMemoryMb()
+{
+    return memoryMb();
 }
 
 void print(const char* format, auto... args)
@@ -58,8 +63,22 @@ int main(int argc, char** argv)
     const QCommandLineOption monthOption("month", "Month of the report.", "MM", "03");
     const QCommandLineOption entityOption("entity", "Entity (0: all).", "N", "0");
     const QCommandLineOption roundsOption("rounds", "Measured runs; the best is shown.", "N", "3");
-    parser.addOptions({workspaceOption, scaleOption, monthOption, entityOption, roundsOption});
+    const QCommandLineOption stepsOption("steps",
+                                         "Memory of the process after each step of the first run.");
+    parser.addOptions(
+        {workspaceOption, scaleOption, monthOption, entityOption, roundsOption, stepsOption});
     parser.process(app);
+    struct Step {
+        const char* name;
+        double now;
+        double peak;
+    };
+    QList<Step> steps;
+    const bool showSteps = parser.isSet(stepsOption);
+    auto step = [&](int round, const char* name) {
+        if (showSteps && round == 0)
+            steps.append(Step{name, memoryMb("VmRSS:"), memoryMb()});
+    };
 
     const QString workspace = parser.value(workspaceOption);
     if (!QFile::exists(workspace + "/vesk.ini")) {
@@ -94,28 +113,40 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
-        const AnnexIXContent content = loadAnnexIX(connection, context, options);
+        double read = 0;
+        double build = 0;
+        double pdf = 0;
         const ModelFrame frame = loadAnnexIXFrame(connection, context);
-        const double read = clock.nsecsElapsed() / 1e9;
-        clock.restart();
-        const ReportDescription report = buildAnnexIXReport(content, frame, context);
-        const double build = clock.nsecsElapsed() / 1e9;
-        clock.restart();
-        pages = saveReportPdf(report, out.filePath(QStringLiteral("anexo-ix.pdf")));
-        const double pdf = clock.nsecsElapsed() / 1e9;
-        // From the click to the first page on the screen: rows, bands, layout, first page.
+        {
+            const AnnexIXContent content = loadAnnexIX(connection, context, options);
+            read = clock.nsecsElapsed() / 1e9;
+            rows = content.rows.size();
+            step(round, "rows read");
+            clock.restart();
+            const ReportDescription report = buildAnnexIXReport(content, frame, context);
+            build = clock.nsecsElapsed() / 1e9;
+            step(round, "bands built");
+            clock.restart();
+            pages = saveReportPdf(report, out.filePath(QStringLiteral("anexo-ix.pdf")));
+            pdf = clock.nsecsElapsed() / 1e9;
+            step(round, "PDF written");
+        }
+        // From the click to the first page on the screen, as the annex window does it: rows and
+        // bands (the rows let go once the bands are built), layout, first page. The PDF's report
+        // is gone by then, as it would be in the program.
         clock.restart();
         {
-            const AnnexIXContent again = loadAnnexIX(connection, context, options);
-            gui::ReportPreviewDialog preview(buildAnnexIXReport(again, frame, context));
+            gui::ReportPreviewDialog preview(
+                buildAnnexIXReport(loadAnnexIX(connection, context, options), frame, context));
+            step(round, "preview laid out");
             preview.show();
             const QImage first = preview.pageImage(0, 900);
             QApplication::processEvents();
             if (first.isNull())
                 return 3;
+            step(round, "first page shown");
         }
         const double firstPage = clock.nsecsElapsed() / 1e9;
-        rows = content.rows.size();
         best[0] = std::min(best[0], read);
         best[1] = std::min(best[1], build);
         best[2] = std::min(best[2], pdf);
@@ -128,5 +159,9 @@ int main(int argc, char** argv)
     print("  PDF              %8.2f s  %8.1f pages/s (target >= 50)\n", best[2], pages / best[2]);
     print("  first preview    %8.2f s  (target <= 3)\n", best[3]);
     print("  peak memory      %8.1f MB (target <= 300)\n", peakMemoryMb());
+    if (!steps.isEmpty()) {
+        for (const Step& s : steps)
+            print("    %-22s now %7.1f MB  peak %7.1f MB\n", s.name, s.now, s.peak);
+    }
     return 0;
 }

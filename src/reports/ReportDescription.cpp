@@ -2,6 +2,7 @@
 
 #include "reports/DisplayFormat.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sigfis {
@@ -23,6 +24,32 @@ ReportTotal ReportTotal::count(Scope scope, const QString& pattern)
     total.scope = scope;
     total.pattern = pattern;
     return total;
+}
+
+void ReportAmounts::insert(const QString& name, const Decimal& amount)
+{
+    for (Entry& entry : entries_) {
+        if (entry.name == name) {
+            entry.amount = amount;
+            return;
+        }
+    }
+    entries_.append(Entry{name, amount});
+}
+
+Decimal ReportAmounts::value(const QString& name) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.name == name)
+            return entry.amount;
+    }
+    return Decimal();
+}
+
+bool ReportAmounts::contains(const QString& name) const
+{
+    return std::any_of(entries_.cbegin(), entries_.cend(),
+                       [&name](const Entry& entry) { return entry.name == name; });
 }
 
 ReportRow ReportRow::line(QList<ReportText> texts, bool shaded)
@@ -106,6 +133,8 @@ ReportBand ReportColumns::row(const QList<ReportCell>& cells) const
 {
     ReportBand band;
     QList<ReportText> texts;
+    // Exactly as many as the columns: grown one by one, a row's list would be twice its size.
+    texts.reserve(columns_.size());
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         const ReportColumn& column = columns_[i];
         const ReportCell cell = i < cells.size() ? cells[i] : ReportCell();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace sigfis {
@@ -42,6 +43,25 @@ struct ReportTotal {
     static ReportTotal count(Scope scope = Scope::Group, const QString& pattern = QString());
 };
 
+// The total a text shows, if any. Few texts show one and a long report has hundreds of thousands
+// of texts: an empty one costs a pointer, not a whole total.
+class ReportTotalOption {
+public:
+    ReportTotalOption() = default;
+    ReportTotalOption(std::nullopt_t) {}
+    ReportTotalOption(const ReportTotal& total) : total_(std::make_shared<const ReportTotal>(total))
+    {
+    }
+
+    explicit operator bool() const { return bool(total_); }
+    bool has_value() const { return bool(total_); }
+    const ReportTotal& operator*() const { return *total_; }
+    const ReportTotal* operator->() const { return total_.get(); }
+
+private:
+    std::shared_ptr<const ReportTotal> total_;
+};
+
 // One piece of text in a band row. In page headers and footers "{page}" and "{pages}" are
 // replaced by the page number and the page count, and "{row}" by the `pageText` of the first
 // detail row that starts on the page (the last one before it when none starts there); "{row:N}"
@@ -53,9 +73,9 @@ struct ReportText {
     ReportAlign align = ReportAlign::Left;
     bool bold = false;
     double pointSize = 9;
-    QString fontFamily; // empty: the report's font
-    bool grows = false; // word-wraps to as many lines as it needs; otherwise one line, clipped
-    std::optional<ReportTotal> total; // when set, the figure is printed instead of `text`
+    QString fontFamily;      // empty: the report's font
+    bool grows = false;      // word-wraps to as many lines as it needs; otherwise one line, clipped
+    ReportTotalOption total; // when set, the figure is printed instead of `text`
     // When set, this picture (PNG, BMP, JPEG…) is drawn instead of a text, scaled to fit the
     // box without distortion; the box is as high as the row's least height.
     QByteArray picture;
@@ -77,10 +97,32 @@ struct ReportRow {
 
 struct ReportSubreport;
 
+// The amounts of a detail band by name. A band holds a handful, and a long report has tens of
+// thousands of bands: a flat list costs a fraction of a hash table each.
+class ReportAmounts {
+public:
+    struct Entry {
+        QString name;
+        Decimal amount;
+    };
+
+    // Sets the amount of `name`, replacing the one it had.
+    void insert(const QString& name, const Decimal& amount);
+    Decimal value(const QString& name) const;
+    bool contains(const QString& name) const;
+    bool isEmpty() const { return entries_.isEmpty(); }
+    qsizetype size() const { return entries_.size(); }
+    QList<Entry>::const_iterator begin() const { return entries_.cbegin(); }
+    QList<Entry>::const_iterator end() const { return entries_.cend(); }
+
+private:
+    QList<Entry> entries_;
+};
+
 struct ReportBand {
     QList<ReportRow> rows;
     // Detail bands: the amounts that totals add up, by name.
-    QHash<QString, Decimal> amounts;
+    ReportAmounts amounts;
     // Detail bands: the rows of second datasets that belong to this one, printed under it.
     QList<ReportSubreport> subreports;
     // Detail bands: what "{row}" shows in the page header and footer (see ReportText).

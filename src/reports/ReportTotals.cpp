@@ -8,11 +8,11 @@ namespace sigfis {
 
 namespace {
 
-void add(ReportTotals::Figures& figures, const QHash<QString, Decimal>& amounts)
+void add(ReportTotals::Figures& figures, const ReportAmounts& amounts)
 {
     ++figures.count;
-    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
-        figures.sums[it.key()] += it.value();
+    for (const ReportAmounts::Entry& entry : amounts)
+        figures.sums[entry.name] += entry.amount;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void ReportTotals::closeGroup()
         frames_.removeLast();
 }
 
-void ReportTotals::addRow(const QHash<QString, Decimal>& amounts)
+void ReportTotals::addRow(const ReportAmounts& amounts)
 {
     for (qsizetype i = frames_.size() - 1; i >= 0; --i) {
         add(frames_[i].figures, amounts);

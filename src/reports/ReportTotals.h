@@ -33,7 +33,7 @@ public:
 
     // A detail row: counted in every open frame up to its sub-report (or the report) and, when it
     // is the report's own row, in the page.
-    void addRow(const QHash<QString, Decimal>& amounts);
+    void addRow(const ReportAmounts& amounts);
     void startPage();
 
     // The figures a band of frame `depth` reads for `scope`.

@@ -67,12 +67,23 @@ struct MeasuredRow {
     QList<MeasuredText> texts;
 };
 
+// Bands of groups and sub-reports are kept as outlines (no rows, only their height) while the
+// report is paginated, and measured again when their page is painted: keeping every measured
+// line of a long report would hold many times the report itself.
 struct MeasuredBand {
     const ReportBand* source = nullptr;
     QList<MeasuredRow> rows;
     double height = 0;
     bool hasTotals = false;
+
+    bool isEmpty() const { return source->rows.isEmpty(); }
 };
+
+MeasuredBand outline(MeasuredBand band)
+{
+    band.rows = {};
+    return band;
+}
 
 struct MeasuredGroup;
 
@@ -115,6 +126,33 @@ double startHeight(const MeasuredGroup& group)
     return group.header.height + first;
 }
 
+// The figures of the texts of a band that show totals, in the order of the texts.
+template <typename FiguresFor> QStringList totalTexts(const ReportBand& band, FiguresFor figuresFor)
+{
+    QStringList texts;
+    for (const ReportRow& row : band.rows) {
+        if (row.kind != ReportRow::Kind::Texts)
+            continue;
+        for (const ReportText& text : row.texts) {
+            if (text.total)
+                texts.append(ReportTotals::text(*text.total, figuresFor(text.total->scope)));
+        }
+    }
+    return texts;
+}
+
+// Writes figures from totalTexts() into the measured band.
+void putTotals(MeasuredBand& band, const QStringList& texts)
+{
+    qsizetype next = 0;
+    for (MeasuredRow& row : band.rows) {
+        for (MeasuredText& text : row.texts) {
+            if (text.source->total && next < texts.size())
+                text.lines = {texts[next++]};
+        }
+    }
+}
+
 // Puts the figures in the texts that show totals.
 template <typename FiguresFor> void fillTotals(MeasuredBand& band, FiguresFor figuresFor)
 {
@@ -155,9 +193,20 @@ public:
         return height;
     }
 
-    QFont fontFor(const ReportText& text) const
+    // Cells share one font per family, size and weight rather than each building its own, and
+    // its line height with it (a font's key is dear to work out for every cell).
+    struct SharedFont {
+        QFont font;
+        double lineHeight = 0;
+    };
+    SharedFont fontFor(const ReportText& text) const
     {
         const QString family = text.fontFamily.isEmpty() ? report_.fontFamily : text.fontFamily;
+        const QString key = family + QLatin1Char('|') + QString::number(text.pointSize) +
+                            (text.bold ? QStringLiteral("|b") : QStringLiteral("|n"));
+        auto found = fonts_.constFind(key);
+        if (found != fonts_.constEnd())
+            return *found;
         QFont font;
         if (!family.isEmpty()) {
             QStringList families;
@@ -167,7 +216,9 @@ public:
         }
         font.setPointSizeF(text.pointSize);
         font.setBold(text.bold);
-        return font;
+        const SharedFont shared{font, lineHeight(font)};
+        fonts_.insert(key, shared);
+        return shared;
     }
 
     // The lines of `text` in `font` within `width` pixels: word-wrapped when the text grows (a
@@ -215,10 +266,11 @@ public:
                 for (const ReportText& text : row.texts) {
                     MeasuredText t;
                     t.source = &text;
-                    t.font = fontFor(text);
+                    const SharedFont shared = fontFor(text);
+                    t.font = shared.font;
                     t.x = px(text.xMm);
                     t.width = text.widthMm > 0 ? px(text.widthMm) : pageWidth_ - t.x;
-                    t.lineHeight = lineHeight(t.font);
+                    t.lineHeight = shared.lineHeight;
                     if (!text.picture.isEmpty()) {
                         t.image = QImage::fromData(text.picture);
                         m.texts.append(t);
@@ -255,13 +307,13 @@ public:
     MeasuredDetail measureDetail(const ReportBand& band) const
     {
         MeasuredDetail detail;
-        detail.band = measure(band);
+        detail.band = outline(measure(band));
         for (const ReportSubreport& subreport : band.subreports) {
             MeasuredGroup group;
-            group.header = measure(subreport.header);
+            group.header = outline(measure(subreport.header));
             for (const ReportBand& row : subreport.details)
                 group.details.append(measureDetail(row));
-            group.footer = measure(subreport.footer);
+            group.footer = outline(measure(subreport.footer));
             group.keepTogether = false;
             group.repeatHeader = true;
             group.subreport = true;
@@ -275,12 +327,13 @@ public:
     MeasuredGroup measureGroup(const ReportGroup& source) const
     {
         MeasuredGroup group;
-        group.header = measure(source.header);
+        group.header = outline(measure(source.header));
+        group.details.reserve(source.details.size());
         for (const ReportBand& band : source.details)
             group.details.append(measureDetail(band));
         for (const ReportGroup& inner : source.groups)
             group.groups.append(measureGroup(inner));
-        group.footer = measure(source.footer);
+        group.footer = outline(measure(source.footer));
         group.keepTogether = source.keepTogether;
         group.startsNewPage = source.startsNewPage;
         group.repeatHeader = source.repeatHeader;
@@ -354,14 +407,18 @@ private:
     const ReportDescription& report_;
     QPaintDevice& device_;
     mutable QHash<QString, double> lineHeights_;
+    mutable QHash<QString, SharedFont> fonts_;
     double dpi_ = 72;
     double pageWidth_ = 0;
     double pageHeight_ = 0;
 };
 
+// A band on a page: measured again when the page is painted; the figures of its totals are
+// those of the moment it was placed.
 struct Placed {
-    MeasuredBand band;
+    const ReportBand* band = nullptr;
     double y = 0;
+    QStringList totals;
 };
 
 struct LaidOutPage {
@@ -390,13 +447,13 @@ public:
         roomFor(group.keepTogether ? group.height : startHeight(group));
         totals_.openGroup(group.subreport);
         place(group.header);
-        if (group.repeatHeader && !group.header.rows.isEmpty())
+        if (group.repeatHeader && !group.header.isEmpty())
             openHeaders_.append(OpenHeader{&group.header, totals_.depth()});
         for (const MeasuredDetail& detail : group.details)
             this->detail(detail);
         for (const MeasuredGroup& inner : group.groups)
             this->group(inner);
-        if (group.repeatHeader && !group.header.rows.isEmpty())
+        if (group.repeatHeader && !group.header.isEmpty())
             openHeaders_.removeLast();
         place(group.footer);
         totals_.closeGroup();
@@ -446,7 +503,7 @@ private:
     // this one yet (a band taller than a page is painted anyway and runs into the footer).
     void place(const MeasuredBand& band, const ReportBand* row = nullptr)
     {
-        if (band.rows.isEmpty()) {
+        if (band.isEmpty()) {
             if (row)
                 totals_.addRow(row->amounts);
             return;
@@ -468,10 +525,13 @@ private:
 
     void append(const MeasuredBand& band, int depth)
     {
-        Placed placed{band, y_};
-        fillTotals(placed.band, [&](ReportTotal::Scope scope) -> const ReportTotals::Figures& {
-            return totals_.figures(scope, depth);
-        });
+        Placed placed{band.source, y_, {}};
+        if (band.hasTotals) {
+            placed.totals = totalTexts(
+                *band.source, [&](ReportTotal::Scope scope) -> const ReportTotals::Figures& {
+                    return totals_.figures(scope, depth);
+                });
+        }
         pages_.last().bands.append(placed);
         y_ += band.height;
     }
@@ -571,8 +631,11 @@ void ReportLayout::paintPage(int index, QPainter& painter) const
     const int count = pageCount();
     measurer.paint(withFigures(d_->header, page.atStart), 0, painter, index + 1, count, true,
                    page.rowText);
-    for (const Placed& placed : page.bands)
-        measurer.paint(placed.band, placed.y, painter, index + 1, count);
+    for (const Placed& placed : page.bands) {
+        MeasuredBand band = measurer.measure(*placed.band);
+        putTotals(band, placed.totals);
+        measurer.paint(band, placed.y, painter, index + 1, count);
+    }
     measurer.paint(withFigures(d_->footer, page.atEnd), measurer.pageHeight() - d_->footer.height,
                    painter, index + 1, count, true, page.rowText);
 }
