@@ -53,7 +53,8 @@ private:
 };
 
 // The statement a layout runs, fetched to the end without reading a value or writing a byte.
-double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values, ErrorLog& log)
+double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values,
+                  ErrorLog& log)
 {
     WriterState state(*writerNamed(layout.writer), log, connection);
     const SqlText sql = layout.statement(values, state);
@@ -78,14 +79,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption workspaceOption("workspace", "Benchmark workspace (built when missing).", "DIR",
+    const QCommandLineOption workspaceOption("workspace",
+                                             "Benchmark workspace (built when missing).", "DIR",
                                              QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
-    const QCommandLineOption scaleOption("scale", "Scale of the year when it must be built.", "N", "100");
+    const QCommandLineOption scaleOption("scale", "Scale of the year when it must be built.", "N",
+                                         "100");
     const QCommandLineOption monthOption("month", "Month exported.", "MM", "03");
     const QCommandLineOption entityOption("entity", "Entity exported.", "N", "1");
     const QCommandLineOption filesOption("files", "Only these files.", "LIST");
-    const QCommandLineOption roundsOption("rounds", "Measured runs; each time is the best of them.", "N", "3");
-    parser.addOptions({workspaceOption, scaleOption, monthOption, entityOption, filesOption, roundsOption});
+    const QCommandLineOption roundsOption("rounds", "Measured runs; each time is the best of them.",
+                                          "N", "3");
+    parser.addOptions(
+        {workspaceOption, scaleOption, monthOption, entityOption, filesOption, roundsOption});
     parser.process(app);
 
     const QString workspace = parser.value(workspaceOption);
@@ -121,7 +126,8 @@ int main(int argc, char** argv)
     ExportParameters p;
     p.monthItem = monthItems().at(parser.value(monthOption).toInt() - 1);
     p.entity = entity;
-    p.responsibleName = found->NOME_AUTORID.isEmpty() ? QStringLiteral("BENCH") : found->NOME_AUTORID;
+    p.responsibleName =
+        found->NOME_AUTORID.isEmpty() ? QStringLiteral("BENCH") : found->NOME_AUTORID;
     p.cpf = QStringLiteral("12345678909");
     p.managingUnit = found->CODAUDESP.isEmpty() ? QStringLiteral("1") : found->CODAUDESP;
     QTemporaryDir out;
@@ -198,7 +204,7 @@ int main(int argc, char** argv)
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    print("whole run: %lld records in %.2f s (best of %d); peak memory %.1f MB\n", rowsTotal, totalSeconds, rounds,
-          usage.ru_maxrss / 1024.0);
+    print("whole run: %lld records in %.2f s (best of %d); peak memory %.1f MB\n", rowsTotal,
+          totalSeconds, rounds, usage.ru_maxrss / 1024.0);
     return 0;
 }

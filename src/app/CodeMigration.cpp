@@ -9,7 +9,8 @@ namespace {
 bool migrateTable(Connection& connection, const QString& table)
 {
     Cursor cursor = connection.query(
-        QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''").arg(table));
+        QStringLiteral("SELECT COUNT(*) AS TOT FROM %1 WHERE COALESCE(COD_TCE, '') <> ''")
+            .arg(table));
     const QString total = cursor.next() ? cursor.text(cursor.column("TOT")) : QString();
     cursor.close();
     if (total != QLatin1String("0"))

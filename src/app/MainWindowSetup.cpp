@@ -8,8 +8,8 @@ namespace sigfis {
 
 QString mainWindowCaption(const QString& version)
 {
-    return QStringLiteral(u"Tribunal de Contas do Estado do Rio de Janeiro - Versão: ") + version
-           + QStringLiteral(u" - SIGFIS VERSÃO 2012");
+    return QStringLiteral(u"Tribunal de Contas do Estado do Rio de Janeiro - Versão: ") + version +
+           QStringLiteral(u" - SIGFIS VERSÃO 2012");
 }
 
 MainWindowSetup prepareMainWindow(Connection& connection, const RegistryValues& registry,
@@ -23,8 +23,8 @@ MainWindowSetup prepareMainWindow(Connection& connection, const RegistryValues& 
             bool ok = false;
             const int code = registry.EMPRESA.trimmed().toInt(&ok);
             if (!ok) {
-                throw AppError(QStringLiteral("'%1' is not a valid integer value")
-                                   .arg(registry.EMPRESA));
+                throw AppError(
+                    QStringLiteral("'%1' is not a valid integer value").arg(registry.EMPRESA));
             }
             if (const auto entity = findEntity(connection, QString::number(code))) {
                 setup.entityLabel = entity->EMPRESA.trimmed() + QStringLiteral(". ") + entity->NOME;

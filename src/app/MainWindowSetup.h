@@ -13,9 +13,9 @@ class Connection;
 // What the main window shows once it has read the registry and the installation record.
 struct MainWindowSetup {
     bool multiEntity = false;
-    std::optional<QString> entityLabel;   // empty optional: the label keeps its design text "..."
-    QString year;                         // first status panel ("mexer")
-    QString client;                       // second status panel ("clnt1")
+    std::optional<QString> entityLabel; // empty optional: the label keeps its design text "..."
+    QString year;                       // first status panel ("mexer")
+    QString client;                     // second status panel ("clnt1")
     QString caption;
     bool migrationRan = false;
     // A step failed: the message to show; the later steps were skipped (the window still opens).

@@ -13,16 +13,16 @@
 #include "mapping/gui/TFLReceita.h"
 #include "mapping/gui/TFM9.h"
 #include "mapping/gui/TFPlanoContas.h"
-#include "mapping/gui/TfrmImportaXLS.h"
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
 #include "mapping/gui/TFrmPesquisaVinculo.h"
 #include "mapping/gui/TFrmpesqconta.h"
+#include "mapping/gui/TfrmImportaXLS.h"
+#include "people/gui/TFrmCadResponsaveis.h"
 #include "reports/models/gui/AnnexWindows.h"
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
-#include "tools/TFrmEditorTexto.h"
-#include "people/gui/TFrmCadResponsaveis.h"
 #include "tools/DuplicateSuppliers.h"
+#include "tools/TFrmEditorTexto.h"
 #include "tools/gui/TFrmFichasDespesa.h"
 
 #include <QCoreApplication>
@@ -146,7 +146,8 @@ void TFrmPrincipalRJ::buildMenu()
     item(tools, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
          &TFrmPrincipalRJ::acertaCadastrosDuplicados);
     tools->addSeparator();
-    QAction* editor = tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    QAction* editor =
+        tools->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
     connect(editor, &QAction::triggered, this, &TFrmPrincipalRJ::caminhoEditor);
     item(tools, QStringLiteral("Importar XLS"), &TFrmPrincipalRJ::importarXls);
 }
@@ -308,7 +309,8 @@ QWidget* TFrmPrincipalRJ::buildSideBar()
         layout->addWidget(b);
         layout->addSpacing(12);
     };
-    group(QStringLiteral("S I G F I S"), QStringLiteral("Gerar Arquivos"), &TFrmPrincipalRJ::gerarArquivos);
+    group(QStringLiteral("S I G F I S"), QStringLiteral("Gerar Arquivos"),
+          &TFrmPrincipalRJ::gerarArquivos);
     group(QStringLiteral("MUNICIPAL"), QStringLiteral("ANEXOS"), &TFrmPrincipalRJ::anexos);
     layout->addStretch();
     return bar;
@@ -355,8 +357,8 @@ void TFrmPrincipalRJ::gerarArquivos()
     try {
         context.connection = &dm_.Conexao();
         const PathContext& paths = dm_.pathContext();
-        context.parametersFile = DEVOLVE_CAMINHO(QStringLiteral("D"), paths)
-                                 + QStringLiteral("TCERJPARAM.INI");
+        context.parametersFile =
+            DEVOLVE_CAMINHO(QStringLiteral("D"), paths) + QStringLiteral("TCERJPARAM.INI");
         context.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), paths);
         context.errorLogPath = QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
         context.settingsFile = paths.settingsFile;

@@ -16,7 +16,7 @@ class QMdiSubWindow;
 namespace sigfis {
 class Tdm;
 class UserRegistry;
-}
+} // namespace sigfis
 
 namespace sigfis::gui {
 
@@ -41,10 +41,10 @@ public:
     const MainWindowSetup& setup() const { return setup_; }
 
 public slots:
-    void gerarArquivos();   // side bar "Gerar Arquivos"
-    void anexos();          // side bar "ANEXOS": the annex list
-    void sair();            // "Sair"
-    void caminhoEditor();   // "Utilitários" / "Caminho do Editor de Texto (Bloco de Notas)"
+    void gerarArquivos(); // side bar "Gerar Arquivos"
+    void anexos();        // side bar "ANEXOS": the annex list
+    void sair();          // "Sair"
+    void caminhoEditor(); // "Utilitários" / "Caminho do Editor de Texto (Bloco de Notas)"
     // "Relacionamento das Tabelas" and "Tabelas do TCE": each opens its window modally.
     void relacionamentoEntidades();
     void relacionamentoUnidades();

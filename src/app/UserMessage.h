@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 
 namespace sigfis {
 
@@ -13,7 +13,7 @@ struct UserMessage {
     QString title;
     Icon icon = Icon::Information;
     QString text;
-    bool endsProgram = false;   // the program ends once the user has seen it
+    bool endsProgram = false; // the program ends once the user has seen it
     bool ownedByApplication = false;
 
     bool operator==(const UserMessage&) const = default;

@@ -6,8 +6,8 @@ namespace sigfis {
 
 // The two values the desktop program reads under the user's key "Software\VESK8".
 struct RegistryValues {
-    QString MULT;      // "SIM": multi-entity mode
-    QString EMPRESA;   // the current entity code (EmpresaAtual)
+    QString MULT;    // "SIM": multi-entity mode
+    QString EMPRESA; // the current entity code (EmpresaAtual)
 
     bool multiEntity() const { return MULT == QLatin1String("SIM"); }
 };

@@ -18,7 +18,8 @@ int runCheckUnits(const QStringList& arguments)
         u"problemas listados, 1 a base de dados não pôde ser lida."));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
-        QStringLiteral(u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
+        QStringLiteral(
+            u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
         QStringLiteral("ARQUIVO"));
     parser.addOption(settings);
     if (const int status = parseArguments(parser, command, arguments); status >= 0)

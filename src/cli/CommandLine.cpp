@@ -50,7 +50,8 @@ QString portugueseError(QString text)
         const QString before = pattern.left(at);
         const QString after = pattern.mid(at + 2);
         if (text.startsWith(before) && text.endsWith(after)) {
-            const QString value = text.mid(before.size(), text.size() - before.size() - after.size());
+            const QString value =
+                text.mid(before.size(), text.size() - before.size() - after.size());
             return QString::fromUtf8(portuguese).arg(value);
         }
     }

@@ -17,8 +17,7 @@ int runDemo(const QStringList& arguments)
                        u"2011 PASTA/VESK_8/ARQ2011/VESK2011.FDB com um exercício municipal, e "
                        u"PASTA/VESK_8/REFBAS/ com as tabelas do tribunal e os modelos dos "
                        u"anexos. Nada fica para trás quando falha."));
-    const QCommandLineOption dir(QStringLiteral("dir"),
-                                 QStringLiteral(u"A pasta a criar."),
+    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral(u"A pasta a criar."),
                                  QStringLiteral("PASTA"));
     const QCommandLineOption scale(
         QStringLiteral("scale"),

@@ -9,8 +9,8 @@
 #include "export/ExportWriters.h"
 #include "export/SuiteRecords.h"
 
-#include <QDir>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -29,11 +29,21 @@ public:
     {
         QString status;
         switch (row.state) {
-        case FileState::Generated: status = QStringLiteral("Gerado com Sucesso"); break;
-        case FileState::GeneratedWithErrors: status = QStringLiteral("COM ERROS!"); break;
-        case FileState::NoData: status = QStringLiteral(u"Nenhuma Informação Encontrada"); break;
-        case FileState::NotGenerated: status = QStringLiteral(u"Não Gerado"); break;
-        case FileState::Filling: status = QStringLiteral("Sendo Preenchido"); break;
+        case FileState::Generated:
+            status = QStringLiteral("Gerado com Sucesso");
+            break;
+        case FileState::GeneratedWithErrors:
+            status = QStringLiteral("COM ERROS!");
+            break;
+        case FileState::NoData:
+            status = QStringLiteral(u"Nenhuma Informação Encontrada");
+            break;
+        case FileState::NotGenerated:
+            status = QStringLiteral(u"Não Gerado");
+            break;
+        case FileState::Filling:
+            status = QStringLiteral("Sendo Preenchido");
+            break;
         }
         const QString records = row.hasFinalValues ? QString::number(row.records) : QString();
         printOut(QStringLiteral("%1 %2 %3 %4 %5\n")
@@ -80,27 +90,41 @@ int runExport(const QStringList& arguments)
         parser.addOption(o);
         return o;
     };
-    const auto settings = option("settings", "O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis).", "ARQUIVO");
+    const auto settings = option(
+        "settings", "O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis).",
+        "ARQUIVO");
     const auto month = option("month", "Mês de referência, 01 a 12.", "MM");
     const auto entity = option("entity", "Código da entidade contábil (EMPRESA).", "N");
-    const auto destination = option("destination", "Código da unidade de destino (obrigatório para entidades diferentes de 1).", "COD");
+    const auto destination =
+        option("destination",
+               "Código da unidade de destino (obrigatório para entidades diferentes de 1).", "COD");
     const auto unit = option("unit", "Unidade gestora (padrão: o CODAUDESP da entidade).", "COD");
-    const auto responsible = option("responsible", "Responsável (padrão: o NOME_AUTORID da entidade).", "NOME");
-    const auto cpf = option("cpf", "CPF do responsável (padrão: o CPF_AUTORID da entidade).", "DIGITOS");
-    const auto mandate = option("mandate-start", "Início do mandato, dd/mm/aaaa (padrão: vazio).", "DATA");
+    const auto responsible =
+        option("responsible", "Responsável (padrão: o NOME_AUTORID da entidade).", "NOME");
+    const auto cpf =
+        option("cpf", "CPF do responsável (padrão: o CPF_AUTORID da entidade).", "DIGITOS");
+    const auto mandate =
+        option("mandate-start", "Início do mandato, dd/mm/aaaa (padrão: vazio).", "DATA");
     const auto out = option("out", "Pasta de saída (deve existir).", "PASTA");
-    const auto files = option("files", "Só estes arquivos, separados por vírgula (ex.: Orgao.txt,Empenho.txt).", "LISTA");
-    const auto skipUnlinked = option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
-    const auto noProcurement = option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
-    const auto log = option("log", "Onde gravar o log de erros (padrão: LOG_ERROS.XML na pasta atual).", "ARQUIVO");
-    const auto logFormat = option("log-format", "Formato do log de erros: xml (o padrão), csv ou json.", "FORMATO");
-    const auto checkOnly = option("check-only", "Faz todas as conferências e grava o log de erros, mas nenhum arquivo TXT.");
+    const auto files = option(
+        "files", "Só estes arquivos, separados por vírgula (ex.: Orgao.txt,Empenho.txt).", "LISTA");
+    const auto skipUnlinked =
+        option("skip-unlinked-accounts", "\"Não Exportar Contas sem Relacionamento\".");
+    const auto noProcurement =
+        option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
+    const auto log = option(
+        "log", "Onde gravar o log de erros (padrão: LOG_ERROS.XML na pasta atual).", "ARQUIVO");
+    const auto logFormat =
+        option("log-format", "Formato do log de erros: xml (o padrão), csv ou json.", "FORMATO");
+    const auto checkOnly = option(
+        "check-only", "Faz todas as conferências e grava o log de erros, mas nenhum arquivo TXT.");
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
     for (const QCommandLineOption* required : {&month, &entity, &out}) {
         if (!parser.isSet(*required))
-            return usageError(parser, command, QStringLiteral(u"--%1 é obrigatório").arg(required->names().first()));
+            return usageError(parser, command,
+                              QStringLiteral(u"--%1 é obrigatório").arg(required->names().first()));
     }
 
     ExportParameters p;
@@ -128,7 +152,8 @@ int runExport(const QStringList& arguments)
             if (name.trimmed().isEmpty())
                 continue;
             if (!findWriter(name.trimmed()))
-                return usageError(parser, command, QStringLiteral(u"arquivo desconhecido: %1").arg(name));
+                return usageError(parser, command,
+                                  QStringLiteral(u"arquivo desconhecido: %1").arg(name));
             wanted << name.trimmed().toUpper();
         }
         for (const WriterEntry& w : exportWriters()) {
@@ -144,12 +169,14 @@ int runExport(const QStringList& arguments)
         return usageError(parser, command,
                           QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa"));
 
-    const auto chosenLogFormat = logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat)
-                                                                        : QStringLiteral("xml"));
+    const auto chosenLogFormat =
+        logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat) : QStringLiteral("xml"));
     if (!chosenLogFormat)
-        return usageError(parser, command, QStringLiteral(u"--log-format deve ser xml, csv ou json"));
+        return usageError(parser, command,
+                          QStringLiteral(u"--log-format deve ser xml, csv ou json"));
 
-    const QString settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
+    const QString settingsFile =
+        parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
     return withYearDatabase(settingsFile, [&](Connection& connection, const PathContext& context) {
         const InstallationRecord installation = readInstallation(connection);
 
@@ -164,7 +191,8 @@ int runExport(const QStringList& arguments)
         p.responsibleName = parser.isSet(responsible) ? parser.value(responsible)
                                                       : choice.responsibleName.value_or(QString());
         p.cpf = parser.isSet(cpf) ? parser.value(cpf) : choice.cpf.value_or(QString());
-        p.managingUnit = parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
+        p.managingUnit =
+            parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
         if (parser.isSet(destination)) {
             p.destination = parser.value(destination);
             // The form opens the destination lookup for a code the entity does not have; here
@@ -184,8 +212,9 @@ int runExport(const QStringList& arguments)
         RunSettings run;
         run.Mexer = installation.mexer;
         run.refbasFolder = DEVOLVE_CAMINHO(QStringLiteral("RD"), context);
-        run.errorLogPath = parser.isSet(log) ? parser.value(log)
-                                             : QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
+        run.errorLogPath = parser.isSet(log)
+                               ? parser.value(log)
+                               : QDir::current().filePath(QStringLiteral("LOG_ERROS.XML"));
         run.errorLogFormat = *chosenLogFormat;
         run.checkOnly = parser.isSet(checkOnly);
 

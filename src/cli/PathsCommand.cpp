@@ -16,7 +16,8 @@ int runPaths(const QStringList& arguments)
                        u"criadas."));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
-        QStringLiteral(u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
+        QStringLiteral(
+            u"O arquivo de configuração do sistema (padrão: vesk.ini ao lado do sigfis)."),
         QStringLiteral("ARQUIVO"));
     parser.addOption(settings);
     parser.addPositionalArgument(QStringLiteral("TIPO"), QStringLiteral("Tipos de pasta."),

@@ -10,11 +10,9 @@
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
-namespace sigfis
-{
+namespace sigfis {
 
-namespace
-{
+namespace {
 
 AppError badPacket(const QString& fileName, const QString& detail)
 {
@@ -221,8 +219,7 @@ constexpr char kMagic[] = "SIGFISDP";
 constexpr qsizetype kMagicSize = 8;
 constexpr quint16 kVersion = 1;
 
-class BinaryWriter
-{
+class BinaryWriter {
 public:
     void u8(quint8 v) { bytes_.append(char(v)); }
     void u16(quint16 v) { put(v); }
@@ -248,8 +245,7 @@ private:
     QByteArray bytes_;
 };
 
-class BinaryReader
-{
+class BinaryReader {
 public:
     BinaryReader(const QByteArray& bytes, const QString& fileName)
         : bytes_(bytes), fileName_(fileName)

@@ -5,8 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // The two file forms of a Table.
 //

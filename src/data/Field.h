@@ -4,8 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace sigfis
-{
+namespace sigfis {
 
 enum class FieldType {
     Text,    // fixed-width text (width in characters; 0 = no limit)

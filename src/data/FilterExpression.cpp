@@ -2,8 +2,7 @@
 
 #include "app/AppError.h"
 
-namespace sigfis
-{
+namespace sigfis {
 
 struct FilterExpression::Node {
     enum class Kind { And, Equals, Prefix, Like };
@@ -16,8 +15,7 @@ struct FilterExpression::Node {
     qint64 number = 0; // literal of an integer equality
 };
 
-namespace
-{
+namespace {
 
 struct Token {
     enum class Kind { Name, String, Number, Equals, Open, Close, End };
@@ -25,8 +23,7 @@ struct Token {
     QString text;
 };
 
-class Parser
-{
+class Parser {
 public:
     Parser(const QString& text, const Fields& fields) : text_(text), fields_(fields) {}
 

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // A row filter read from the small expression language the lookups build:
 //
@@ -20,8 +19,7 @@ namespace sigfis
 // Keywords and field names are read without regard to case; values are compared exactly. An
 // apostrophe inside a literal is written twice. The text is parsed into a predicate tree once;
 // anything outside this language is an error, never a filter that lets every row through.
-class FilterExpression
-{
+class FilterExpression {
 public:
     FilterExpression() = default;
 

@@ -2,8 +2,7 @@
 
 #include <QFileInfo>
 
-namespace sigfis::reference
-{
+namespace sigfis::reference {
 
 QString filePath(const QString& refbasFolder, QLatin1String fileName)
 {

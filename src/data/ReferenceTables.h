@@ -7,13 +7,11 @@
 
 #include <optional>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // The court's code tables that the REFBAS module publishes into its folder, and our own
 // chart-mapping working file kept beside them. Names are fixed, in capitals.
-namespace reference
-{
+namespace reference {
 inline constexpr QLatin1String FONTE_RECURSO{"FONTE_RECURSO_RJ_2011.XML"};
 inline constexpr QLatin1String ESP_DESPESA{"ESP_DESPESA_RJ.XML"};
 inline constexpr QLatin1String ESP_RECEITA{"ESP_RECEITA_RJ.XML"};

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace sigfis
-{
+namespace sigfis {
 
 bool isValidFieldName(const QString& name)
 {
@@ -301,15 +300,14 @@ void Table::load(const QString& path, const QStringList& requiredFields)
     *this = std::move(loaded);
 }
 
-namespace
-{
+namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QString reason;
     if (!saveWholeFile(path, bytes, &reason)) {
-        throw AppError(QStringLiteral(u"Não foi possível gravar o arquivo \"%1\": %2")
-                           .arg(path, reason));
+        throw AppError(
+            QStringLiteral(u"Não foi possível gravar o arquivo \"%1\": %2").arg(path, reason));
     }
 }
 

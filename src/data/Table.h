@@ -10,8 +10,7 @@
 
 #include <optional>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // A table held whole in memory: named, typed fields and rows of values. A null QVariant is an
 // absent value; text and memo values are QString, integer values qint64.
@@ -21,8 +20,7 @@ namespace sigfis
 // rows, order or filter rebuilds the view.
 //
 // Field names are matched without regard to case, values with regard to case and length.
-class Table
-{
+class Table {
 public:
     Table() = default;
     explicit Table(Fields fields);

@@ -79,7 +79,7 @@ std::optional<QString> ErrorLog::unusablePath(const QString& path, const QString
     if (info.size() == 0)
         return std::nullopt;
     try {
-        readErrorLog(path);   // in any of its forms
+        readErrorLog(path); // in any of its forms
         return std::nullopt;
     } catch (const AppError&) {
         return why + QStringLiteral(u"o arquivo existente não é um log de erros e seria perdido.");

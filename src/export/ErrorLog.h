@@ -13,11 +13,11 @@ class Table;
 // One entry of the error log: a record the user must correct in the suite.
 struct ErrorEntry {
     int SEQ = 0;
-    QString STATUS;   // always "E"
-    QString TIPO;     // at most 60 characters
-    QString ID;       // at most 60
-    QString ERRO;     // at most 256
-    QString SOLUCAO;  // any length
+    QString STATUS;  // always "E"
+    QString TIPO;    // at most 60 characters
+    QString ID;      // at most 60
+    QString ERRO;    // at most 256
+    QString SOLUCAO; // any length
 
     // What the grid shows of SOLUCAO.
     QString CORRIGIR() const { return SOLUCAO.left(250); }

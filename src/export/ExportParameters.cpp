@@ -35,10 +35,10 @@ bool ExportParameters::isTicked(const QString& fileName) const
 const QStringList& monthItems()
 {
     static const QStringList items{
-        QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
-        QStringLiteral(u"03 - Março"),  QStringLiteral("04 - Abril"),
-        QStringLiteral("05 - Maio"),    QStringLiteral("06 - Junho"),
-        QStringLiteral("07 - Julho"),   QStringLiteral("08 - Agosto"),
+        QStringLiteral("01 - Janeiro"),  QStringLiteral("02 - Fevereiro"),
+        QStringLiteral(u"03 - Março"),   QStringLiteral("04 - Abril"),
+        QStringLiteral("05 - Maio"),     QStringLiteral("06 - Junho"),
+        QStringLiteral("07 - Julho"),    QStringLiteral("08 - Agosto"),
         QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
         QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro"),
     };
@@ -47,12 +47,13 @@ const QStringList& monthItems()
 
 UserMessage managingUnitWarning()
 {
-    return attention(UserMessage::Icon::Warning,
-                     QStringLiteral(u"Antes de Gerar os Arquivos Certifique-se que os Relacionamentos "
-                                    u"da \"Unidade Gestora\"\rEstão Corretos e de Acordo Com os Códigos "
-                                    u"do S I G F I S!\r\rPara isso Utilize o Menu:\r   > Relacionamento "
-                                    u"das Tabelas\r   >> Relacionamento das Entidades Contábeis "
-                                    u"(VESK - SIGFIS)"));
+    return attention(
+        UserMessage::Icon::Warning,
+        QStringLiteral(u"Antes de Gerar os Arquivos Certifique-se que os Relacionamentos "
+                       u"da \"Unidade Gestora\"\rEstão Corretos e de Acordo Com os Códigos "
+                       u"do S I G F I S!\r\rPara isso Utilize o Menu:\r   > Relacionamento "
+                       u"das Tabelas\r   >> Relacionamento das Entidades Contábeis "
+                       u"(VESK - SIGFIS)"));
 }
 
 bool isWholeNumber(const QString& text)
@@ -81,9 +82,9 @@ std::optional<ParameterProblem> checkParameters(const ExportParameters& p)
                        QStringLiteral(u"O Campo CPF do Responsável não pode Ficar em Branco!"),
                        ParameterField::Cpf);
     if (p.outputFolder.isEmpty() || !QFileInfo(p.outputFolder).isDir()) {
-        ParameterProblem folder = problem(Icon::Warning,
-                                          QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!"),
-                                          ParameterField::OutputFolder);
+        ParameterProblem folder =
+            problem(Icon::Warning, QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!"),
+                    ParameterField::OutputFolder);
         folder.opensFolderDialog = true;
         return folder;
     }
@@ -119,7 +120,8 @@ Period periodOf(const QString& monthItem, const QString& mexer)
     period.year = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
     period.first = QDate(year, month, 1);
     period.last = QDate(year, month, period.first.daysInMonth());
-    period.SDtIni = QStringLiteral("'01.") + mm + QLatin1Char('.') + period.year + QLatin1Char('\'');
+    period.SDtIni =
+        QStringLiteral("'01.") + mm + QLatin1Char('.') + period.year + QLatin1Char('\'');
     period.SDtFim = QLatin1Char('\'') + QString::number(period.last.day()) + QLatin1Char('.') + mm +
                     QLatin1Char('.') + period.year + QLatin1Char('\'');
     return period;

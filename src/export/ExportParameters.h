@@ -12,32 +12,40 @@ namespace sigfis {
 
 // What the user chose on the export form (or on the command line) for one run.
 struct ExportParameters {
-    QString monthItem;          // "03 - Março"; empty when no month is chosen
-    QString responsibleName;    // "Nome do Secretário Municipal Resnponsável:"
-    QString cpf;                // "CPF: (99999999999)"
-    QString mandateStart;       // "Dt Ini. Mandato:" as typed, dd/mm/yyyy
-    QString legalActType;       // "Tipo de Ato Juridico:" item text (remembered only)
-    QString outputFolder;       // " Salvo Arquivos em: "
-    QString entity;             // " Entidade Contábil: " code box
+    QString monthItem;       // "03 - Março"; empty when no month is chosen
+    QString responsibleName; // "Nome do Secretário Municipal Resnponsável:"
+    QString cpf;             // "CPF: (99999999999)"
+    QString mandateStart;    // "Dt Ini. Mandato:" as typed, dd/mm/yyyy
+    QString legalActType;    // "Tipo de Ato Juridico:" item text (remembered only)
+    QString outputFolder;    // " Salvo Arquivos em: "
+    QString entity;          // " Entidade Contábil: " code box
     QString entityName;
-    QString managingUnit;       // " Unidade Gestora: "
-    QString destination;        // " Unidade Destino: " code box
+    QString managingUnit; // " Unidade Gestora: "
+    QString destination;  // " Unidade Destino: " code box
     QString destinationName;
-    bool ChRelaciona = false;   // "Não Exportar Contas sem Relacionamento"
-    bool chLicitacao = false;   // "Não Exportar Nº de Licitação nos Empenhos"
-    bool chContas = false;      // hidden: "Ignorar Contas Sem Relacionamento"
-    bool chCNPJ = false;        // hidden: "Exportar Apenas Registros CPF/CNPJ Válido"
+    bool ChRelaciona = false; // "Não Exportar Contas sem Relacionamento"
+    bool chLicitacao = false; // "Não Exportar Nº de Licitação nos Empenhos"
+    bool chContas = false;    // hidden: "Ignorar Contas Sem Relacionamento"
+    bool chCNPJ = false;      // hidden: "Exportar Apenas Registros CPF/CNPJ Válido"
     // Files left unticked in the choice list (upper case names). Empty = every file ticked.
     QSet<QString> untickedFiles;
 
-    bool isTicked(const QString& fileName) const;   // ARQUIVO_MARCADO
+    bool isTicked(const QString& fileName) const; // ARQUIVO_MARCADO
 };
 
 // The twelve items of the month list, "01 - Janeiro" to "12 - Dezembro".
 const QStringList& monthItems();
 
 // The control that gets the focus after a failed check.
-enum class ParameterField { Month, ResponsibleName, Cpf, OutputFolder, Entity, Destination, ManagingUnit };
+enum class ParameterField {
+    Month,
+    ResponsibleName,
+    Cpf,
+    OutputFolder,
+    Entity,
+    Destination,
+    ManagingUnit
+};
 
 struct ParameterProblem {
     UserMessage message;
@@ -58,12 +66,12 @@ bool isWholeNumber(const QString& text);
 
 // The month of the run as the writers use it.
 struct Period {
-    QString month;    // "03"
-    QString year;     // "2011" (Mexer)
+    QString month; // "03"
+    QString year;  // "2011" (Mexer)
     QDate first;
     QDate last;
-    QString SDtIni;   // '01.03.2011' with the apostrophes
-    QString SDtFim;   // '31.03.2011'
+    QString SDtIni; // '01.03.2011' with the apostrophes
+    QString SDtFim; // '31.03.2011'
 };
 
 // mm from the first two characters of the month item, the year from the installation record.
@@ -72,6 +80,7 @@ Period periodOf(const QString& monthItem, const QString& mexer);
 
 // TCERJPARAM.INI, section "PCERJ", in the data folder of the year.
 ExportParameters loadRememberedParameters(const QString& iniPath);
-void saveRememberedParameters(const QString& iniPath, const ExportParameters& parameters);  // SALVA_PARAMETROS
+void saveRememberedParameters(const QString& iniPath,
+                              const ExportParameters& parameters); // SALVA_PARAMETROS
 
 } // namespace sigfis

@@ -7,8 +7,8 @@
 #include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
 #include "export/RecordFile.h"
-#include "export/layouts/ReferenceCodes.h"
 #include "export/layouts/Layouts.h"
+#include "export/layouts/ReferenceCodes.h"
 
 #include <QDate>
 #include <QDir>
@@ -125,8 +125,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         QStringList fileNames;
         for (const WriterEntry& entry : writers)
             fileNames << QString::fromLatin1(entry.file);
-        if (auto why = ErrorLog::unusablePath(settings.errorLogPath, parameters.outputFolder,
-                                              fileNames)) {
+        if (auto why =
+                ErrorLog::unusablePath(settings.errorLogPath, parameters.outputFolder, fileNames)) {
             outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
             outcome_.finalMessage = *outcome_.refusal;
             return outcome_;
@@ -141,7 +141,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         std::make_shared<std::map<QString, std::shared_ptr<const ReferenceCodes>>>();
     values_.CodUnidade = parameters.managingUnit;
     values_.PastaSaida = parameters.outputFolder;
-    if (!values_.PastaSaida.endsWith(QLatin1Char('/')) && !values_.PastaSaida.endsWith(QDir::separator()))
+    if (!values_.PastaSaida.endsWith(QLatin1Char('/')) &&
+        !values_.PastaSaida.endsWith(QDir::separator()))
         values_.PastaSaida += QDir::separator();
 
     // The court tables the writers of this run check against, read before any file is
@@ -251,7 +252,7 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
         letEventsThrough();
         if (file) {
             writing_ = row.file;
-            file->create();   // CRIA_ARQUIVO
+            file->create(); // CRIA_ARQUIVO
             state->StatusArquivo = QStringLiteral("1");
             state->FiltroDestino.clear();
         }
@@ -262,8 +263,8 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
     if (CONDICAO == QLatin1String("3")) {
         row.state = FileState::NoData;
     } else {
-        row.state = CONDICAO == QLatin1String("2") ? FileState::GeneratedWithErrors
-                                                   : FileState::Generated;
+        row.state =
+            CONDICAO == QLatin1String("2") ? FileState::GeneratedWithErrors : FileState::Generated;
         row.hasFinalValues = true;
         row.records = file->recordCount();
         row.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -275,8 +276,8 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
     observer_.fileFinished(row);
     observer_.overallProgress(done_, total_);
     if (letEventsThrough()) {
-        observer_.message(attention(UserMessage::Icon::Information,
-                                    QStringLiteral(u"Operação Cancelada!!")));
+        observer_.message(
+            attention(UserMessage::Icon::Information, QStringLiteral(u"Operação Cancelada!!")));
         return false;
     }
     return true;
@@ -350,15 +351,15 @@ void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
     }
     const SqlText sql = layout->statement(values_, state);
     // ABRE_CONSULTA: the statement goes to the "SQL dos Arquivos" page first.
-    const QString logged = QStringLiteral(" \n--############ ") + row.file.toUpper() +
-                           QStringLiteral(" (") + row.title +
-                           QStringLiteral(") ############\n \n") + sql.display() + QLatin1Char('\n');
+    const QString logged =
+        QStringLiteral(" \n--############ ") + row.file.toUpper() + QStringLiteral(" (") +
+        row.title + QStringLiteral(") ############\n \n") + sql.display() + QLatin1Char('\n');
     sql_ += logged;
     observer_.sqlLogged(logged);
 
     Cursor cursor = connection_.query(sql.text(), sql.params());
     if (!cursor.next()) {
-        file.closeAndDeleteIfEmpty();   // SEM_DADOS
+        file.closeAndDeleteIfEmpty(); // SEM_DADOS
         state.StatusArquivo = QStringLiteral("3");
     } else {
         if (layout->prepare)

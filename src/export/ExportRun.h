@@ -40,18 +40,24 @@ struct RunValues {
 };
 
 // The state icons of the status list; the legend also shows "Não Gerado", which no row gets.
-enum class FileState { Filling = 0, Generated = 1, GeneratedWithErrors = 2, NoData = 3, NotGenerated = 4 };
+enum class FileState {
+    Filling = 0,
+    Generated = 1,
+    GeneratedWithErrors = 2,
+    NoData = 3,
+    NotGenerated = 4
+};
 
 // One row of the status list.
 struct FileStatusRow {
     QString file;
     QString title;
     FileState state = FileState::Filling;
-    bool hasFinalValues = false;   // records, date, size and note filled in
+    bool hasFinalValues = false; // records, date, size and note filled in
     qint64 records = 0;
-    QString date;                  // dd/mm/yyyy
-    QString size;                  // "1,5 Kb"
-    QString note;                  // "COM ERROS!" or empty
+    QString date; // dd/mm/yyyy
+    QString size; // "1,5 Kb"
+    QString note; // "COM ERROS!" or empty
 };
 
 // What the run tells whoever shows it (the export form, the command line, a test).
@@ -73,9 +79,9 @@ public:
 
 // Where the run finds what it needs besides the form's parameters.
 struct RunSettings {
-    QString Mexer;          // from the installation record
-    QString refbasFolder;   // folder of kind "RD"
-    QString errorLogPath;   // LOG_ERROS.XML
+    QString Mexer;        // from the installation record
+    QString refbasFolder; // folder of kind "RD"
+    QString errorLogPath; // LOG_ERROS.XML
     LogFormat errorLogFormat = LogFormat::Xml;
     // Every writer runs and checks its rows, the error log is written, but no file is.
     bool checkOnly = false;
@@ -84,12 +90,12 @@ struct RunSettings {
 struct RunOutcome {
     enum class Result { Refused, Finished, Failed };
     Result result = Result::Refused;
-    std::optional<ParameterProblem> parameterProblem;   // a form check failed
-    std::optional<UserMessage> refusal;                 // a reference table is missing
-    UserMessage finalMessage;                           // success, errors logged, or the failure
+    std::optional<ParameterProblem> parameterProblem; // a form check failed
+    std::optional<UserMessage> refusal;               // a reference table is missing
+    UserMessage finalMessage;                         // success, errors logged, or the failure
     bool HouveErro = false;
     bool cancelled = false;
-    bool interrupted = false;   // ended by a request to stop (SIGINT, SIGTERM)
+    bool interrupted = false; // ended by a request to stop (SIGINT, SIGTERM)
     int filesGenerated = 0;
 };
 
@@ -142,7 +148,7 @@ private:
     QString sql_;
     std::atomic<bool> Parar_{false};
     int done_ = 0;
-    QString writing_;   // the file being written, until its status is written
+    QString writing_; // the file being written, until its status is written
     int total_ = 0;
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
     struct Preload {

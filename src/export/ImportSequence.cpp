@@ -37,13 +37,20 @@ const QStringList& importSequenceRows()
         QStringLiteral(u"EstorEmp.txt       |Informes/exec. orçamentária/Empenhos/Estornos"),
         QStringLiteral(u"LiqEmp.txt         |Informes/exec. orçamentária/Empenhos/Liquidações"),
         QStringLiteral(u"PagEmp.txt         |Informes/exec. orçamentária/Empenhos/Pagamentos"),
-        QStringLiteral(u"Retencao.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Retenções"),
-        QStringLiteral(u"NotaFisc.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Notas Fiscais"),
-        QStringLiteral(u"Recibo.txt         |Informes/exec. orçamentária/Empenhos/Pagamentos/Recibos"),
-        QStringLiteral(u"FolhaPgt.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Folhas Pagamento"),
-        QStringLiteral(u"Diaria.txt         |Informes/exec. orçamentária/Empenhos/Pagamentos/Diárias"),
-        QStringLiteral(u"Bilhete.txt        |Informes/exec. orçamentária/Empenhos/Pagamentos/Bilhetes"),
-        QStringLiteral(u"DocDiver.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Diversos"),
+        QStringLiteral(
+            u"Retencao.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Retenções"),
+        QStringLiteral(
+            u"NotaFisc.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Notas Fiscais"),
+        QStringLiteral(
+            u"Recibo.txt         |Informes/exec. orçamentária/Empenhos/Pagamentos/Recibos"),
+        QStringLiteral(u"FolhaPgt.txt       |Informes/exec. "
+                       u"orçamentária/Empenhos/Pagamentos/Folhas Pagamento"),
+        QStringLiteral(
+            u"Diaria.txt         |Informes/exec. orçamentária/Empenhos/Pagamentos/Diárias"),
+        QStringLiteral(
+            u"Bilhete.txt        |Informes/exec. orçamentária/Empenhos/Pagamentos/Bilhetes"),
+        QStringLiteral(
+            u"DocDiver.txt       |Informes/exec. orçamentária/Empenhos/Pagamentos/Diversos"),
         QStringLiteral(u"Contrato.txt       |Informes/Contratos"),
         QStringLiteral(u"MaoObra.txt        |Informes/Mão de Obra"),
         QStringLiteral(u"AdCont.txt         |Informes/Contratos/Aditivos"),
@@ -90,9 +97,8 @@ QStringList buildImportSequenceListing(const QString& folderText,
 QStringList buildImportSequenceListing(const QString& folder)
 {
     const CaseInsensitiveDirectory directory(folder.isEmpty() ? QStringLiteral(".") : folder);
-    return buildImportSequenceListing(folder, [&](const QString& name) {
-        return directory.contains(name);
-    });
+    return buildImportSequenceListing(
+        folder, [&](const QString& name) { return directory.contains(name); });
 }
 
 } // namespace sigfis

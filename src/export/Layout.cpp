@@ -108,8 +108,9 @@ LayoutField f(int width, FieldKind kind, ValueFunction value, const char* label)
 
 LayoutField constant(int width, FieldKind kind, const QString& literal, const char* label)
 {
-    return LayoutField{width, kind, [literal](const RowContext&) -> FieldValue { return literal; },
-                       label, nullptr, literal};
+    return LayoutField{
+        width, kind,    [literal](const RowContext&) -> FieldValue { return literal; },
+        label, nullptr, literal};
 }
 
 LayoutField blank(int width, const char* label)

@@ -23,7 +23,9 @@ struct WriterEntry;
 class RowContext {
 public:
     RowContext(Cursor& cursor, const RunValues& run, class WriterState& writer)
-        : cursor_(cursor), run_(run), writer_(writer) {}
+        : cursor_(cursor), run_(run), writer_(writer)
+    {
+    }
 
     const Cursor& cursor() const { return cursor_; }
     const RunValues& run() const { return run_; }
@@ -55,7 +57,10 @@ private:
     int index_ = -1;
 };
 using Column = std::shared_ptr<ColumnRef>;
-inline Column column(const char* name) { return std::make_shared<ColumnRef>(QString::fromLatin1(name)); }
+inline Column column(const char* name)
+{
+    return std::make_shared<ColumnRef>(QString::fromLatin1(name));
+}
 
 using ValueFunction = std::function<FieldValue(const RowContext&)>;
 
@@ -63,7 +68,7 @@ using ValueFunction = std::function<FieldValue(const RowContext&)>;
 struct LayoutField {
     int width = 0;
     FieldKind kind = FieldKind::Blank;
-    ValueFunction value;   // empty for Blank
+    ValueFunction value; // empty for Blank
     const char* label = "";
     // Set when the value is a column read as the kind needs it, or a literal: the writer frame
     // then reads or encodes it directly instead of calling `value` for every row.
@@ -126,8 +131,8 @@ private:
 // The description of one SIGFIS file. The writer frame runs it: statement, then for each row
 // `beforeRow`, the fields in order, `afterRow` (checks), and nothing else.
 struct Layout {
-    const char* writer = "";   // GERA_..., names the file, title and SEQ
-    int recordLength = 0;      // the sum of the widths, stated so a self-check can hold it
+    const char* writer = ""; // GERA_..., names the file, title and SEQ
+    int recordLength = 0;    // the sum of the widths, stated so a self-check can hold it
     std::function<SqlText(const RunValues&, WriterState&)> statement;
     std::vector<LayoutField> fields;
     // Work that needs only the run's values (a lookup loaded from whole tables), done on a

@@ -4,8 +4,7 @@
 #include "app/text/Cp1252.h"
 #include "app/text/TextHelpers.h"
 
-namespace sigfis
-{
+namespace sigfis {
 
 const char* fieldKindName(FieldKind kind)
 {
@@ -34,8 +33,7 @@ const char* fieldKindName(FieldKind kind)
     return "?";
 }
 
-namespace
-{
+namespace {
 
 [[noreturn]] void wrongValue(FieldKind kind)
 {

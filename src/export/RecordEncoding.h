@@ -12,8 +12,7 @@
 // The fixed-width encoding shared by every SIGFIS file: what each field kind writes, how a
 // record is assembled, and its bytes on disk (code page 1252, CR LF).
 
-namespace sigfis
-{
+namespace sigfis {
 
 enum class FieldKind {
     Alpha,  // first n characters, padded with spaces on the right

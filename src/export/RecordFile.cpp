@@ -5,8 +5,7 @@
 
 #include <QDir>
 
-namespace sigfis
-{
+namespace sigfis {
 
 RecordFile::RecordFile(QString path, qsizetype chunkSize, Mode mode)
     : path_(std::move(path)), file_(path_), chunkSize_(std::max<qsizetype>(chunkSize, 1)),
@@ -105,7 +104,7 @@ void RecordFile::writeBuffer()
     }
     if (done == buffer_.size()) {
         writtenBytes_ += done;
-        buffer_.resize(0);   // keeps its room for the next chunk
+        buffer_.resize(0); // keeps its room for the next chunk
         recordEnds_.clear();
         return;
     }

@@ -6,15 +6,13 @@
 #include <QStringView>
 #include <vector>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // One SIGFIS file being written. Records are encoded into a buffer and written in large
 // chunks, so writing costs far less than a system call per record. The file never holds part
 // of a record: when a write fails (disk full, folder gone) the file is cut back to the end of
 // the last whole record that reached it before the error is reported.
-class RecordFile
-{
+class RecordFile {
 public:
     static constexpr qsizetype kDefaultChunkSize = 64 * 1024;
 

@@ -79,7 +79,8 @@ std::optional<DestinationRow> findDestination(Connection& connection, const QStr
 QList<DestinationRow> destinationsOf(Connection& connection, const QString& entity)
 {
     Cursor c = connection.query(
-        QStringLiteral("SELECT   COD, DESTI, EMPRESA FROM   DESTINO WHERE   EMPRESA = ? order by 1,2 "),
+        QStringLiteral(
+            "SELECT   COD, DESTI, EMPRESA FROM   DESTINO WHERE   EMPRESA = ? order by 1,2 "),
         {entity});
     QList<DestinationRow> rows;
     while (c.next())

@@ -10,10 +10,10 @@ class Connection;
 
 // The installation record (qrCliente: SELECT * FROM CADCLI).
 struct InstallationRecord {
-    QString mexer;    // fiscal year
-    QString CLNT1;    // client name
-    QString ENDERE;   // address
-    QString CGC;      // tax number
+    QString mexer;  // fiscal year
+    QString CLNT1;  // client name
+    QString ENDERE; // address
+    QString CGC;    // tax number
 };
 // The first row of CADCLI; an empty record when the table is empty.
 InstallationRecord readInstallation(Connection& connection);
@@ -48,8 +48,8 @@ QList<DestinationRow> destinationsOf(Connection& connection, const QString& enti
 struct EntityChoice {
     QString name;
     std::optional<QString> responsibleName;
-    std::optional<QString> cpf;                 // digits only
-    std::optional<QString> managingUnit;        // empty: keep the current unit, show the warning
+    std::optional<QString> cpf;          // digits only
+    std::optional<QString> managingUnit; // empty: keep the current unit, show the warning
 };
 EntityChoice chooseEntity(const EntityRow& row);
 

@@ -12,8 +12,8 @@
 
 namespace sigfis::gui {
 
-TFrmPesquisa::TFrmPesquisa(const QString& title, const QString& heading,
-                           const QStringList& columns, QWidget* parent)
+TFrmPesquisa::TFrmPesquisa(const QString& title, const QString& heading, const QStringList& columns,
+                           QWidget* parent)
     : QDialog(parent), grid_(new QTableWidget(this))
 {
     setWindowTitle(title);
@@ -89,8 +89,7 @@ std::optional<EntityRow> TFrmPesquisaEmpresa::chosen() const
 }
 
 TFrmPesquisaDestino::TFrmPesquisaDestino(const QString& CodEntidade,
-                                         const QList<DestinationRow>& destinations,
-                                         QWidget* parent)
+                                         const QList<DestinationRow>& destinations, QWidget* parent)
     : TFrmPesquisa(QStringLiteral("Pesquisa de Destinos da Entidade"),
                    QStringLiteral(" PESQUISA DESTINOS"),
                    {QStringLiteral(u"Código"), QStringLiteral("Nome da Unidade"),

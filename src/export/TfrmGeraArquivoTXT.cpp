@@ -63,9 +63,8 @@ const QColor kErrorRow(255, 230, 230);
 // The state icons: the code of the file's status is the index.
 QIcon stateIcon(FileState state)
 {
-    static const QColor colours[] = {QColor(240, 200, 40), QColor(40, 160, 60),
-                                     QColor(210, 40, 40), QColor(150, 150, 150),
-                                     QColor(255, 255, 255)};
+    static const QColor colours[] = {QColor(240, 200, 40), QColor(40, 160, 60), QColor(210, 40, 40),
+                                     QColor(150, 150, 150), QColor(255, 255, 255)};
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -83,7 +82,8 @@ public:
                const QModelIndex& index) const override
     {
         const QModelIndex note = index.siblingAtColumn(ColStatus);
-        if (note.data(Qt::UserRole).toBool() && note.data().toString().endsWith(QLatin1String("COM ERROS!")))
+        if (note.data(Qt::UserRole).toBool() &&
+            note.data().toString().endsWith(QLatin1String("COM ERROS!")))
             painter->fillRect(option.rect, kErrorRow);
         QStyledItemDelegate::paint(painter, option, index);
     }
@@ -157,8 +157,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
     auto* bottom = new QHBoxLayout;
     btSequencia = new QPushButton(QStringLiteral(u"Sequência de Importação"), this);
     btConferir = new QPushButton(QStringLiteral(u"Conferir o Mês"), this);
-    btConferir->setToolTip(QStringLiteral(
-        u"Faz todas as conferências da geração e grava o log de erros, sem gravar nenhum arquivo."));
+    btConferir->setToolTip(QStringLiteral(u"Faz todas as conferências da geração e grava o log de "
+                                          u"erros, sem gravar nenhum arquivo."));
     btGerar = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
     btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     bottom->addWidget(btSequencia);
@@ -215,7 +215,8 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     int row = 0;
 
     edNome = new QLineEdit(page);
-    grid->addWidget(caption(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page), row, 0);
+    grid->addWidget(caption(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page),
+                    row, 0);
     grid->addWidget(edNome, row++, 1, 1, 3);
 
     edCpf = new QLineEdit(page);
@@ -533,15 +534,29 @@ void TfrmGeraArquivoTXT::focusOn(ParameterField field)
 {
     QWidget* target = nullptr;
     switch (field) {
-    case ParameterField::Month: target = cbMes; break;
-    case ParameterField::ResponsibleName: target = edNome; break;
-    case ParameterField::Cpf: target = edCpf; break;
-    case ParameterField::OutputFolder: target = edCaminho; break;
-    case ParameterField::Entity: target = edEntidade; break;
-    case ParameterField::Destination: target = edDestino; break;
-    case ParameterField::ManagingUnit: target = edUnidade; break;
+    case ParameterField::Month:
+        target = cbMes;
+        break;
+    case ParameterField::ResponsibleName:
+        target = edNome;
+        break;
+    case ParameterField::Cpf:
+        target = edCpf;
+        break;
+    case ParameterField::OutputFolder:
+        target = edCaminho;
+        break;
+    case ParameterField::Entity:
+        target = edEntidade;
+        break;
+    case ParameterField::Destination:
+        target = edDestino;
+        break;
+    case ParameterField::ManagingUnit:
+        target = edUnidade;
+        break;
     }
-    inExitHandler_ = true;   // moving the focus must not run the boxes' exit handlers
+    inExitHandler_ = true; // moving the focus must not run the boxes' exit handlers
     target->setFocus();
     inExitHandler_ = false;
 }
@@ -572,8 +587,9 @@ void TfrmGeraArquivoTXT::entidadeExit()
         return;
     }
     if (!isWholeNumber(code)) {
-        showMessage(attentionMessage(UserMessage::Icon::Information,
-                              QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!")));
+        showMessage(
+            attentionMessage(UserMessage::Icon::Information,
+                             QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!")));
         return;
     }
     try {
@@ -653,8 +669,8 @@ void TfrmGeraArquivoTXT::pesquisaDestino()
 
 void TfrmGeraArquivoTXT::escolherPasta()
 {
-    const QString chosen = UserDialogs::chooseFolder(this, QStringLiteral("Salvo Arquivos em:"),
-                                                     edCaminho->text());
+    const QString chosen =
+        UserDialogs::chooseFolder(this, QStringLiteral("Salvo Arquivos em:"), edCaminho->text());
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::toNativeSeparators(chosen);
@@ -748,8 +764,9 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
     });
     connect(thread_, &ExportRunThread::runErrorLogged, this, &TfrmGeraArquivoTXT::onErrorLogged);
     connect(thread_, &ExportRunThread::runSqlLogged, memoSql, &QPlainTextEdit::appendPlainText);
-    connect(thread_, &ExportRunThread::runMessage, this,
-            [this](const UserMessage& message) { showMessage(message); }, Qt::BlockingQueuedConnection);
+    connect(
+        thread_, &ExportRunThread::runMessage, this,
+        [this](const UserMessage& message) { showMessage(message); }, Qt::BlockingQueuedConnection);
     connect(thread_, &QThread::finished, this, &TfrmGeraArquivoTXT::onRunFinished);
     thread_->start();
 }
@@ -790,8 +807,9 @@ void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
 {
     const int r = gridErros->rowCount();
     gridErros->insertRow(r);
-    const QString values[] = {entry.STATUS, QString::number(entry.SEQ), entry.TIPO,
-                              entry.ID, entry.ERRO, entry.CORRIGIR()};
+    const QString values[] = {entry.STATUS, QString::number(entry.SEQ),
+                              entry.TIPO,   entry.ID,
+                              entry.ERRO,   entry.CORRIGIR()};
     for (int c = 0; c < 6; ++c) {
         auto* cell = new QTableWidgetItem(values[c]);
         if (c < 2)
@@ -914,8 +932,8 @@ void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
 {
     if (!item || item->data(ColFile, Qt::UserRole).toInt() == int(FileState::NoData))
         return;
-    const QString path = QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_)
-                             .filePath(item->text(ColFile));
+    const QString path =
+        QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_).filePath(item->text(ColFile));
     if (!QFileInfo::exists(path))
         return;
     const QString editor = editorPath(context_.settingsFile).trimmed();
@@ -998,9 +1016,11 @@ bool TfrmGeraArquivoTXT::eventFilter(QObject* watched, QEvent* event)
         // A popup (the lookup, a message) does not leave the box.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             if (watched == edEntidade)
-                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::entidadeExit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::entidadeExit,
+                                          Qt::QueuedConnection);
             else if (watched == edDestino)
-                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::destinoExit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::destinoExit,
+                                          Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

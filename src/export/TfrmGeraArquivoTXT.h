@@ -33,10 +33,10 @@ class RunHold;
 // Where the export window finds the database and its files.
 struct ExportFormContext {
     Connection* connection = nullptr;
-    QString parametersFile;   // TCERJPARAM.INI in the data folder of the year
-    QString refbasFolder;     // folder of kind "RD"
-    QString errorLogPath;     // LOG_ERROS.XML
-    QString settingsFile;     // vesk.ini (the text editor's path)
+    QString parametersFile; // TCERJPARAM.INI in the data folder of the year
+    QString refbasFolder;   // folder of kind "RD"
+    QString errorLogPath;   // LOG_ERROS.XML
+    QString settingsFile;   // vesk.ini (the text editor's path)
 };
 
 // The export window: parameters, file choice, the run and its status list, the error log and
@@ -88,19 +88,19 @@ public:
     QPushButton* btVerificarUnidade;
 
 public slots:
-    void gerarArquivos();     // "Gerar Arquivos"
-    void conferirMes();       // "Conferir o Mês": every check and the log, no file written
-    void cancelar();          // "Cancelar"
-    void marcarTodos();       // "Marcar/Desmarcar Todos."
-    void entidadeExit();      // leaving the entity box
-    void destinoExit();       // leaving the destination box
-    void pesquisaEntidade();  // entity lookup button
-    void pesquisaDestino();   // destination lookup button
-    void escolherPasta();     // folder button
-    void alternarSql();       // Ctrl+F10
+    void gerarArquivos();    // "Gerar Arquivos"
+    void conferirMes();      // "Conferir o Mês": every check and the log, no file written
+    void cancelar();         // "Cancelar"
+    void marcarTodos();      // "Marcar/Desmarcar Todos."
+    void entidadeExit();     // leaving the entity box
+    void destinoExit();      // leaving the destination box
+    void pesquisaEntidade(); // entity lookup button
+    void pesquisaDestino();  // destination lookup button
+    void escolherPasta();    // folder button
+    void alternarSql();      // Ctrl+F10
     void sequenciaImportacao();
     void verificarUnidade();
-    void imprimirErros();     // "Imprimir" of the page "Log de Erros"
+    void imprimirErros(); // "Imprimir" of the page "Log de Erros"
     void SALVA_PARAMETROS();
 
 signals:

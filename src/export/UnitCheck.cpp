@@ -34,7 +34,8 @@ UnitCheckResult checkBudgetUnits(Connection& connection, const QString& mexer)
     result.statement = sql.display();
     Cursor c = connection.query(sql.text(), sql.params());
     while (c.next())
-        result.problems << UnitProblem{c.text(0), c.text(1), c.text(2), c.text(3), c.text(4), c.text(5)};
+        result.problems << UnitProblem{c.text(0), c.text(1), c.text(2),
+                                       c.text(3), c.text(4), c.text(5)};
     return result;
 }
 
@@ -42,7 +43,8 @@ UserMessage noUnitProblemsMessage()
 {
     UserMessage m;
     m.icon = UserMessage::Icon::None;
-    m.text = QStringLiteral(u"Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!");
+    m.text =
+        QStringLiteral(u"Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!");
     return m;
 }
 

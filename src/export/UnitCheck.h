@@ -21,8 +21,8 @@ struct UnitProblem {
 };
 
 struct UnitCheckResult {
-    QString statement;            // as shown to people, with the year written in
-    QList<UnitProblem> problems;  // in the statement's order
+    QString statement;           // as shown to people, with the year written in
+    QList<UnitProblem> problems; // in the statement's order
 };
 
 UnitCheckResult checkBudgetUnits(Connection& connection, const QString& mexer);

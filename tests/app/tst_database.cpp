@@ -398,8 +398,8 @@ private Q_SLOTS:
             QCOMPARE(r.text(1), QStringLiteral("N%1").arg(expected));
             if (expected % 500 == 0) {
                 QCOMPARE(r.text(2), QStringLiteral("O%1").arg(expected));
-                Cursor other = c.query(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID <= ?"),
-                                       {expected});
+                Cursor other =
+                    c.query(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID <= ?"), {expected});
                 QVERIFY(other.next());
                 QCOMPARE(other.integer(0), expected);
             }

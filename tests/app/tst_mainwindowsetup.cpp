@@ -22,9 +22,10 @@ QStringList column(Connection& c, const QString& sql)
 
 void addSuiteRows(SuiteDatabase& db)
 {
-    db.run({QStringLiteral("INSERT INTO CADCLI (MEXER, CLNT1) VALUES ('2011', 'PREFEITURA "
-                           "MUNICIPAL DE TESTE')"),
-            QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL')")});
+    db.run(
+        {QStringLiteral("INSERT INTO CADCLI (MEXER, CLNT1) VALUES ('2011', 'PREFEITURA "
+                        "MUNICIPAL DE TESTE')"),
+         QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL')")});
 }
 
 } // namespace
@@ -43,7 +44,8 @@ void TestMainWindowSetup::migrationMovesCodesOnce()
 {
     SuiteDatabase db;
     db.run({QStringLiteral("INSERT INTO DESDIS (FICHA, BALCO_TCE) VALUES (1, '31901100')"),
-            QStringLiteral("INSERT INTO DESDIS (FICHA, BALCO_TCE, COD_TCE) VALUES (2, '33903000', '')"),
+            QStringLiteral(
+                "INSERT INTO DESDIS (FICHA, BALCO_TCE, COD_TCE) VALUES (2, '33903000', '')"),
             QStringLiteral("INSERT INTO RECDIS (FICHA, BALCO_TCE) VALUES (7, '11120200')")});
 
     const CodeMigrationResult first = migrateCourtCodes(db.connection());
@@ -61,8 +63,9 @@ void TestMainWindowSetup::migrationMovesCodesOnce()
     const CodeMigrationResult second = migrateCourtCodes(db.connection());
     QVERIFY(!second.DESDIS);
     QVERIFY(!second.RECDIS);
-    QCOMPARE(column(db.connection(), QStringLiteral("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 1")),
-             QStringList{QStringLiteral("X")});
+    QCOMPARE(
+        column(db.connection(), QStringLiteral("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 1")),
+        QStringList{QStringLiteral("X")});
 }
 
 void TestMainWindowSetup::migrationLeavesTablesWithCodes()
@@ -85,14 +88,20 @@ void TestMainWindowSetup::setup_data()
     QTest::addColumn<QString>("mult");
     QTest::addColumn<QString>("empresa");
     QTest::addColumn<bool>("multiEntity");
-    QTest::addColumn<QString>("label");   // "(design)" when the label keeps "..."
+    QTest::addColumn<QString>("label"); // "(design)" when the label keeps "..."
     QTest::addColumn<bool>("failed");
 
-    QTest::newRow("no registry key") << "" << "" << false << "(design)" << false;
-    QTest::newRow("single entity with a code") << "NAO" << "2" << false << "(design)" << false;
-    QTest::newRow("multi entity found") << "SIM" << "2" << true << QStringLiteral(u"2. CÂMARA MUNICIPAL") << false;
-    QTest::newRow("multi entity missing") << "SIM" << "9" << false << "" << false;
-    QTest::newRow("multi entity not a number") << "SIM" << "X" << true << "(design)" << true;
+    QTest::newRow("no registry key") << ""
+                                     << "" << false << "(design)" << false;
+    QTest::newRow("single entity with a code") << "NAO"
+                                               << "2" << false << "(design)" << false;
+    QTest::newRow("multi entity found")
+        << "SIM"
+        << "2" << true << QStringLiteral(u"2. CÂMARA MUNICIPAL") << false;
+    QTest::newRow("multi entity missing") << "SIM"
+                                          << "9" << false << "" << false;
+    QTest::newRow("multi entity not a number") << "SIM"
+                                               << "X" << true << "(design)" << true;
 }
 
 void TestMainWindowSetup::setup()
@@ -110,7 +119,8 @@ void TestMainWindowSetup::setup()
     registry.MULT = mult;
     registry.EMPRESA = empresa;
 
-    const MainWindowSetup s = prepareMainWindow(db.connection(), registry, QStringLiteral("1.0.0.0"));
+    const MainWindowSetup s =
+        prepareMainWindow(db.connection(), registry, QStringLiteral("1.0.0.0"));
     QCOMPARE(s.multiEntity, multiEntity);
     QCOMPARE(s.entityLabel.has_value() ? *s.entityLabel : QStringLiteral("(design)"), label);
     QCOMPARE(s.failure.has_value(), failed);

@@ -18,7 +18,8 @@ QString referenceClean(QString s)
     for (QChar c : {u'\'', u'"', u'\\', u'/', u'\r', u'-'})
         s.remove(c);
     s.replace(QLatin1String("  "), QLatin1String(" "));
-    const QString accented = QString::fromUtf8("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ");
+    const QString accented =
+        QString::fromUtf8("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ");
     const QString plain = QStringLiteral("aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY");
     for (QChar& c : s) {
         const qsizetype i = accented.indexOf(c);
@@ -59,7 +60,8 @@ QString referenceZeros(const QString& s, int n)
     if (n <= 0)
         return {};
     const QString digits = referenceDigits(s);
-    const QString filled = QString(std::max<qsizetype>(n - digits.size(), 0), QLatin1Char('0')) + digits;
+    const QString filled =
+        QString(std::max<qsizetype>(n - digits.size(), 0), QLatin1Char('0')) + digits;
     return filled.right(n);
 }
 
@@ -90,10 +92,13 @@ private slots:
     void cleanTricky_data()
     {
         QTest::addColumn<QString>("input");
-        const char* cases[] = {"", " ", "  ", "   ", "    ", "     ", "a  b", "a   b", "a    b",
-                               "a - b", "a -- b", " - ", "-", "'' \"\" ", "a/ /b", "a \r b",
-                               "a \r\n b", "\r\n", "\t a \t", " \x01 x \x01 ", "x\x1f",
-                               "a  \n  b", "\\", " \\ \\ ", "a' 'b", "  a  ", "\n\n  x  \n\n"};
+        const char* cases[] = {"",         " ",        "  ",           "   ",
+                               "    ",     "     ",    "a  b",         "a   b",
+                               "a    b",   "a - b",    "a -- b",       " - ",
+                               "-",        "'' \"\" ", "a/ /b",        "a \r b",
+                               "a \r\n b", "\r\n",     "\t a \t",      " \x01 x \x01 ",
+                               "x\x1f",    "a  \n  b", "\\",           " \\ \\ ",
+                               "a' 'b",    "  a  ",    "\n\n  x  \n\n"};
         for (const char* c : cases)
             QTest::newRow(c) << QString::fromLatin1(c);
         QTest::newRow("accents") << QString::fromUtf8("  São  João - d'Ávila / ÇÃO  ");

@@ -9,8 +9,7 @@
 
 using namespace sigfis;
 
-namespace
-{
+namespace {
 
 QString u(const char* utf8)
 {
@@ -26,8 +25,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestTextHelpers : public QObject
-{
+class TestTextHelpers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleaning_data()

@@ -7,13 +7,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -53,8 +53,18 @@ class TestExportCommand : public QObject {
 
     QStringList exportArgs(const QString& out, const QStringList& more = {}) const
     {
-        return QStringList{"export", "--settings", settings_, "--month", "03", "--entity", "1",
-                           "--out", out, "--log", out + "/LOG_ERROS.XML"} + more;
+        return QStringList{"export",
+                           "--settings",
+                           settings_,
+                           "--month",
+                           "03",
+                           "--entity",
+                           "1",
+                           "--out",
+                           out,
+                           "--log",
+                           out + "/LOG_ERROS.XML"} +
+               more;
     }
 
 private Q_SLOTS:
@@ -73,18 +83,20 @@ private Q_SLOTS:
         const Run run = sigfisRun(exportArgs(out));
         // The demo year holds deliberate faults: files written, errors logged.
         QCOMPARE(run.exitCode, 3);
-        QVERIFY(run.out.contains("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+        QVERIFY(run.out.contains(
+            "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
         for (const char* file : {"Orgao.txt", "UnidOrca.txt", "Programa.txt", "ProjAtv.txt",
                                  "Programappa.txt", "Fonte.txt", "EspRec.txt", "EspDesp.txt"})
             QVERIFY2(QFile::exists(out + "/" + file), file);
         sigfis::Table log;
         log.load(out + "/LOG_ERROS.XML", {"SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"});
         QVERIFY(log.rowCount() > 0);
-        QVERIFY(log.locate("ID", QStringLiteral("0190")).has_value());   // source without court code
+        QVERIFY(log.locate("ID", QStringLiteral("0190")).has_value()); // source without court code
 
         const Run sequence = sigfisRun({"sequence", "--dir", out});
         QCOMPARE(sequence.exitCode, 0);
-        QVERIFY(sequence.out.indexOf("Orgao.txt          |") < sequence.out.indexOf("Fonte.txt          |"));
+        QVERIFY(sequence.out.indexOf("Orgao.txt          |") <
+                sequence.out.indexOf("Fonte.txt          |"));
     }
 
     void onlyTheChosenFiles()
@@ -103,46 +115,51 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         const QString out = dir_.filePath("refused");
-        QTest::newRow("month 13") << exportArgs(out).replaceInStrings(QRegularExpression("^03$"), "13")
+        QTest::newRow("month 13") << exportArgs(out).replaceInStrings(QRegularExpression("^03$"),
+                                                                      "13")
                                   << 2 << QStringLiteral(u"--month deve ser de 01 a 12");
         QStringList entity = exportArgs(out);
         entity[entity.indexOf("--entity") + 1] = "1 OR 1=1";
-        QTest::newRow("entity not a number") << entity << 2
-                                             << QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!");
-        QTest::newRow("missing folder") << exportArgs(dir_.filePath("nowhere")) << 2
-                                        << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!");
+        QTest::newRow("entity not a number")
+            << entity << 2 << QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!");
+        QTest::newRow("missing folder")
+            << exportArgs(dir_.filePath("nowhere")) << 2
+            << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!");
         QStringList noDestination = exportArgs(out);
         noDestination[noDestination.indexOf("--entity") + 1] = "2";
-        QTest::newRow("entity 2 without destination") << noDestination << 2
-                                                      << "Escolha uma Unidade de Destino!";
+        QTest::newRow("entity 2 without destination")
+            << noDestination << 2 << "Escolha uma Unidade de Destino!";
         QStringList unknownDestination = noDestination;
-        unknownDestination << "--destination" << "NO-SUCH-DESTINATION-CODE";
-        QTest::newRow("unknown destination") << unknownDestination << 2
-                                             << QStringLiteral(u"Unidade Destino não encontrada");
+        unknownDestination << "--destination"
+                           << "NO-SUCH-DESTINATION-CODE";
+        QTest::newRow("unknown destination")
+            << unknownDestination << 2 << QStringLiteral(u"Unidade Destino não encontrada");
         QStringList longDestination = noDestination;
         longDestination << "--destination" << QString(300, u'9');
-        QTest::newRow("destination longer than any code") << longDestination << 2
-                                                          << QStringLiteral(u"Unidade Destino não encontrada");
-        for (const char* date : {"31/02/2011", "2011-03-01", "1/3/2011", "01/13/2011", "aa/bb/cccc"})
+        QTest::newRow("destination longer than any code")
+            << longDestination << 2 << QStringLiteral(u"Unidade Destino não encontrada");
+        for (const char* date :
+             {"31/02/2011", "2011-03-01", "1/3/2011", "01/13/2011", "aa/bb/cccc"})
             QTest::newRow(qPrintable(QStringLiteral("mandate start %1").arg(date)))
                 << exportArgs(out, {"--mandate-start", date}) << 2
                 << QStringLiteral(u"--mandate-start deve ser uma data válida dd/mm/aaaa");
-        QTest::newRow("empty file list") << exportArgs(out, {"--files", ""}) << 2 << QStringLiteral(u"--files não indica arquivo");
+        QTest::newRow("empty file list") << exportArgs(out, {"--files", ""}) << 2
+                                         << QStringLiteral(u"--files não indica arquivo");
         QTest::newRow("file list of commas") << exportArgs(out, {"--files", ", ,"}) << 2
                                              << QStringLiteral(u"--files não indica arquivo");
         QStringList logOverDatabase = exportArgs(out);
         logOverDatabase[logOverDatabase.indexOf("--log") + 1] =
             workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB";
-        QTest::newRow("log over the database") << logOverDatabase << 2
-                                               << QStringLiteral(u"não é um log de erros");
+        QTest::newRow("log over the database")
+            << logOverDatabase << 2 << QStringLiteral(u"não é um log de erros");
         QStringList logOverAFile = exportArgs(out, {"--files", "Orgao.txt"});
         logOverAFile[logOverAFile.indexOf("--log") + 1] = out + "/Orgao.txt";
-        QTest::newRow("log over a file of the run") << logOverAFile << 2
-                                                    << QStringLiteral(u"é um dos arquivos desta geração");
+        QTest::newRow("log over a file of the run")
+            << logOverAFile << 2 << QStringLiteral(u"é um dos arquivos desta geração");
         QStringList logOverDevice = exportArgs(out);
         logOverDevice[logOverDevice.indexOf("--log") + 1] = "/dev/full";
-        QTest::newRow("log over a device") << logOverDevice << 2
-                                           << QStringLiteral(u"não é um arquivo comum");
+        QTest::newRow("log over a device")
+            << logOverDevice << 2 << QStringLiteral(u"não é um arquivo comum");
     }
     void refusals()
     {
@@ -169,8 +186,9 @@ private Q_SLOTS:
                                    "--months", "02-03", "--out", out, "--jobs", "2"});
         // The worst of the runs: the refusal of entity 2.
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral(u"entidade 2 pulada: Escolha uma Unidade de Destino!")),
-                 qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(QStringLiteral(u"entidade 2 pulada: Escolha uma Unidade de Destino!")),
+            qPrintable(run.err));
         for (const char* month : {"02", "03"}) {
             const QString folder = out + "/2011/1/" + month;
             QVERIFY2(QFile::exists(folder + "/Orgao.txt"), qPrintable(folder));
@@ -224,7 +242,9 @@ private Q_SLOTS:
         QVERIFY(!entries.isEmpty());
         for (const char* format : {"csv", "json"}) {
             const QString path = out + "/LOG." + format;
-            QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", format, "--out", path}).exitCode, 0);
+            QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", format, "--out", path})
+                         .exitCode,
+                     0);
             const QList<sigfis::ErrorEntry> back = sigfis::readErrorLog(path);
             QCOMPARE(back.size(), entries.size());
             for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -266,7 +286,7 @@ private Q_SLOTS:
         QFile source(clean + "/" + file);
         QVERIFY(source.open(QIODevice::ReadOnly));
         QList<QByteArray> lines = source.readAll().split('\n');
-        lines.removeLast();   // after the last line end
+        lines.removeLast(); // after the last line end
         QVERIFY(lines.size() >= 5);
         sigfis::LayoutListing layout;
         for (const sigfis::LayoutListing& l : sigfis::layoutListings())
@@ -282,21 +302,21 @@ private Q_SLOTS:
         const auto date = firstOfKind("date");
         const auto text = firstOfKind("text");
         QVERIFY(digits.width > 0 && date.width == 8 && text.width > 0);
-        lines[0].remove(lines[0].size() - 2, 1);                 // short record (CR kept)
-        lines[1].chop(1);                                         // LF only
-        lines[2][digits.start - 1] = 'X';                         // letter in a digit field
-        lines[3].replace(date.start - 1, 8, "31022011");          // no such day
-        lines[4][text.start - 1] = char(0x81);                    // undefined in code page 1252
+        lines[0].remove(lines[0].size() - 2, 1);         // short record (CR kept)
+        lines[1].chop(1);                                // LF only
+        lines[2][digits.start - 1] = 'X';                // letter in a digit field
+        lines[3].replace(date.start - 1, 8, "31022011"); // no such day
+        lines[4][text.start - 1] = char(0x81);           // undefined in code page 1252
         QFile target(faulty + "/" + file);
         QVERIFY(target.open(QIODevice::WriteOnly));
         target.write(lines.join('\n') + '\n');
         target.close();
-        QFile::copy(clean + "/Orgao.txt", faulty + "/ORGAO.TXT");   // named unlike the sequence
+        QFile::copy(clean + "/Orgao.txt", faulty + "/ORGAO.TXT"); // named unlike the sequence
 
         const Run found = sigfisRun({"verify", faulty});
         QCOMPARE(found.exitCode, 3);
         const QStringList expected{
-            QStringLiteral(u"Empenho.txt:1: ") ,
+            QStringLiteral(u"Empenho.txt:1: "),
             QStringLiteral(u"caracteres; o leiaute pede %1").arg(layout.recordLength),
             QStringLiteral(u"Empenho.txt:2: linha termina só com LF"),
             QStringLiteral(u"Empenho.txt:3:%1: campo %2").arg(digits.start).arg(digits.number),
@@ -324,7 +344,8 @@ private Q_SLOTS:
         }
         const Run markdown = sigfisRun({"layout", "orgao.txt", "--format", "markdown"});
         QCOMPARE(markdown.exitCode, 0);
-        QVERIFY2(markdown.out.startsWith(QStringLiteral(u"## Orgao.txt")), qPrintable(markdown.out));
+        QVERIFY2(markdown.out.startsWith(QStringLiteral(u"## Orgao.txt")),
+                 qPrintable(markdown.out));
         QVERIFY(markdown.out.contains("| 1 | 1 | 4 | num | calculado |"));
         QCOMPARE(sigfisRun({"layout", "Nada.txt"}).exitCode, 2);
     }
@@ -341,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
         file.close();
-        QVERIFY(written.contains("S\xE3o Jo\xE3o \xE7"));   // code page 1252
+        QVERIFY(written.contains("S\xE3o Jo\xE3o \xE7")); // code page 1252
 
         for (const char* form : {"cp1252", "utf8"}) {
             if (qstrcmp(form, "utf8") == 0) {
@@ -391,14 +412,15 @@ private Q_SLOTS:
             QThread::msleep(random.bounded(qint64(200), std::max<qint64>(duration, 300)));
             const int signal = i % 2 == 0 ? SIGTERM : SIGINT;
             ::kill(pid_t(process.processId()), signal);
-            if (i % 4 == 3) {   // a second signal ends it at once
+            if (i % 4 == 3) { // a second signal ends it at once
                 QThread::msleep(5);
                 ::kill(pid_t(process.processId()), signal);
             }
             const bool ended = process.waitForFinished(30000);
             if (!ended)
                 process.kill();
-            QVERIFY2(ended, qPrintable(QStringLiteral("run %1 (seed %2) did not end").arg(i).arg(seed)));
+            QVERIFY2(ended,
+                     qPrintable(QStringLiteral("run %1 (seed %2) did not end").arg(i).arg(seed)));
             QCOMPARE(process.exitStatus(), QProcess::NormalExit);
             const int code = process.exitCode();
             QVERIFY2(code == 0 || code == 1 || code == 3 || code == 128 + signal,
@@ -412,7 +434,10 @@ private Q_SLOTS:
             }
             for (const QFileInfo& f : QDir(out).entryInfoList({"*.txt"}, QDir::Files)) {
                 QVERIFY2(f.size() <= fullSize.value(f.fileName()),
-                         qPrintable(QStringLiteral("%1 in run %2: %3 bytes").arg(f.fileName()).arg(i).arg(f.size())));
+                         qPrintable(QStringLiteral("%1 in run %2: %3 bytes")
+                                        .arg(f.fileName())
+                                        .arg(i)
+                                        .arg(f.size())));
                 QCOMPARE(f.size() % lineSize.value(f.fileName(), 1), 0);
             }
         }
@@ -429,14 +454,16 @@ private Q_SLOTS:
         const Run run = sigfisRun({"export", "--settings", ini.fileName(), "--month", "03",
                                    "--entity", "1", "--out", other.path()});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.err.contains(QStringLiteral(u"Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
+        QVERIFY(run.err.contains(QStringLiteral(
+            u"Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
     }
 
     void checkUnitsFindsTheCarriedOverUnit()
     {
         const Run run = sigfisRun({"check-units", "--settings", settings_});
         QCOMPARE(run.exitCode, 3);
-        QVERIFY(run.out.contains(QStringLiteral(u"CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL")));
+        QVERIFY(run.out.contains(
+            QStringLiteral(u"CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL")));
     }
 
     // Last: it removes a reference table from the workspace.

@@ -111,7 +111,8 @@ private Q_SLOTS:
         QCOMPARE(r.out, QByteArray());
         QVERIFY(r.err.contains("Uso: "));
         // In Portuguese, Qt's own parser messages included.
-        QVERIFY2(!r.err.contains("Usage") && !r.err.contains("Unknown") && !r.err.contains("Missing"),
+        QVERIFY2(!r.err.contains("Usage") && !r.err.contains("Unknown") &&
+                     !r.err.contains("Missing"),
                  r.err.constData());
     }
 

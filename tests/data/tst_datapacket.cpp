@@ -9,8 +9,7 @@
 
 using namespace sigfis;
 
-namespace
-{
+namespace {
 
 QString fixture(const char* name)
 {
@@ -71,8 +70,7 @@ const QString kXmlHead = QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Vers
 
 } // namespace
 
-class TestDataPacket : public QObject
-{
+class TestDataPacket : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loadsPublishedForm()

@@ -6,8 +6,7 @@
 
 using namespace sigfis;
 
-namespace
-{
+namespace {
 
 // A small chart of accounts with the cases the lookups meet: prefixes that are and are not
 // prefixes (1, 11, 111 against 21), two years, mixed case, accents, a duplicate key.
@@ -42,8 +41,7 @@ QStringList visible(const Table& table, QStringView field = u"CONTA")
 
 } // namespace
 
-class TestTable : public QObject
-{
+class TestTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void orderIsStable()

@@ -16,15 +16,15 @@
 #include <QtTest>
 
 using namespace sigfis;
-using sigfis::test::ExportFixture;
-using sigfis::test::SqlObserver;
-using sigfis::test::loggedStatement;
-using sigfis::test::provenStatement;
-using sigfis::test::words;
 using sigfis::test::checkDemoRun;
+using sigfis::test::ExportFixture;
+using sigfis::test::loggedStatement;
 using sigfis::test::pad;
-using sigfis::test::spaces;
+using sigfis::test::provenStatement;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
+using sigfis::test::SqlObserver;
+using sigfis::test::words;
 
 namespace {
 
@@ -379,8 +379,8 @@ private Q_SLOTS:
         fx.tickOnly({"Concilia.txt"});
         fx.run();
         QVERIFY(fx.lines("Concilia.txt")
-                    .contains(conciliaLine("11110100", "1", "ASPAS", "23032011",
-                                           "0000000000000100", "95")));
+                    .contains(conciliaLine("11110100", "1", "ASPAS", "23032011", "0000000000000100",
+                                           "95")));
     }
 
     // The numbers above are those the per-item statements give on the same data.

@@ -9,9 +9,9 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
-using sigfis::test::sorted;
 using sigfis::test::RecordingObserver;
+using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 
@@ -110,11 +110,10 @@ private Q_SLOTS:
 
         // One line per commitment on the link: the two on line 11 are identical. The line of
         // entity 3 is left out; the line of no entity is taken.
-        const QString agreement1 = "1234" + pad("0012011", 16) + spaces(16) +
-                                   pad("CONVENIO PARATRANSPORTE ESCOLAR", 60) + spaces(50) +
-                                   "15032011" + "14032012" + pad("LEI 1232011", 26) + spaces(8) +
-                                   spaces(50) + "16032011" + "0000000005000000" + "1 " +
-                                   spaces(30) + "201103" + "15032011";
+        const QString agreement1 =
+            "1234" + pad("0012011", 16) + spaces(16) + pad("CONVENIO PARATRANSPORTE ESCOLAR", 60) +
+            spaces(50) + "15032011" + "14032012" + pad("LEI 1232011", 26) + spaces(8) + spaces(50) +
+            "16032011" + "0000000005000000" + "1 " + spaces(30) + "201103" + "15032011";
         const QString line11 = agreement1 + " 102" + "   7" + "0001" + "2" + "2015" + "33504300" +
                                "0100" + "20" + "04" + " 122" + " ";
         const QString line12 = agreement1 + " 102" + " 020" + "0002" + "3" + "0003" + "33903999" +
@@ -122,10 +121,9 @@ private Q_SLOTS:
         // A project/activity beginning with a letter: no digit, a space.
         const QString agreement3 = "1234" + pad("0032011", 16) + spaces(16) + spaces(60) +
                                    spaces(50) + "20032011" + spaces(8) + spaces(26) + spaces(8) +
-                                   spaces(50) + spaces(8) + "0000000000001000" + "1 " +
-                                   spaces(30) + "201103" + "20032011" + " 102" + "   7" +
-                                   "0003" + " " + " 001" + "  339030" + "0100" + "20" + "12" +
-                                   " 361" + " ";
+                                   spaces(50) + spaces(8) + "0000000000001000" + "1 " + spaces(30) +
+                                   "201103" + "20032011" + " 102" + "   7" + "0003" + " " + " 001" +
+                                   "  339030" + "0100" + "20" + "12" + " 361" + " ";
         bool crlf = false;
         QCOMPARE(sorted(fx.lines("Convenio.txt", &crlf)),
                  sorted({line11, line11, line12, agreement3}));
@@ -136,13 +134,13 @@ private Q_SLOTS:
         const QString amendment1 = "1234" + pad("1", 16) + pad("01", 16) + spaces(16) +
                                    pad("PRAZO PRORROGADO", 300) + spaces(50) + "25032011" +
                                    "30062011" + pad("LEI 1232011", 100) + spaces(8) + spaces(50) +
-                                   "16032011" + "0000000000100000" + "1 " + spaces(30) +
-                                   "201103" + "25032011" + spaces(120);
+                                   "16032011" + "0000000000100000" + "1 " + spaces(30) + "201103" +
+                                   "25032011" + spaces(120);
         const QString amendment2 = "1234" + pad("2", 16) + pad("01", 16) + spaces(16) +
-                                   kLongDescription.toUpper().left(300) + spaces(50) +
-                                   "02032011" + "    2011" + pad("DECRETO 9", 100) + spaces(8) +
-                                   spaces(50) + "11022011" + "-000000000050000" + "1 " +
-                                   spaces(30) + "201103" + "02032011" + spaces(120);
+                                   kLongDescription.toUpper().left(300) + spaces(50) + "02032011" +
+                                   "    2011" + pad("DECRETO 9", 100) + spaces(8) + spaces(50) +
+                                   "11022011" + "-000000000050000" + "1 " + spaces(30) + "201103" +
+                                   "02032011" + spaces(120);
         QCOMPARE(sorted(fx.lines("AdConv.txt")),
                  sorted({amendment1 + " 102" + "   7" + "0001" + "2" + "2015" + "33504300" +
                              "0300" + "2011" + "04" + " 122",
@@ -155,9 +153,8 @@ private Q_SLOTS:
 
         // Once per revenue line of the entity on the link; the CNPJ keeps its dots.
         const QString partner = pad("0012011", 16) + "1234" + "2" + "11.222.3330001" +
-                                pad("ASSOCIACAO DE PAIS", 50) + "0000000005000000" +
-                                spaces(112) + "201103" + pad("CONCEDENTE", 40) + "15032011" +
-                                "14032012";
+                                pad("ASSOCIACAO DE PAIS", 50) + "0000000005000000" + spaces(112) +
+                                "201103" + pad("CONCEDENTE", 40) + "15032011" + "14032012";
         QCOMPARE(fx.lines("PartConv.txt"), QStringList({partner, partner}));
 
         const QMap<QString, int> lengths = {

@@ -10,10 +10,10 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::sorted;
-using sigfis::test::SqlObserver;
 using sigfis::test::provenStatements;
 using sigfis::test::RecordingObserver;
+using sigfis::test::sorted;
+using sigfis::test::SqlObserver;
 
 namespace {
 
@@ -21,7 +21,6 @@ QString cents(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 16, 10, QLatin1Char('0'));
 }
-
 
 void verifyLengths(const ExportFixture& fx, const char* file, int length)
 {

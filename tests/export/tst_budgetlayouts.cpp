@@ -9,8 +9,8 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 
@@ -40,7 +40,8 @@ void addBudget(ExportFixture& fx)
         "(3, 1, '2', '01', '01.01.001', '01', '031', '0002', '9.999', '33903900', '0100', 99.00)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
         "PROJATIV, CATEC, DOTAC, EXTRA) VALUES "
-        "(1, 2, '1', '02', '02.01.001', '04', '122', '0001', '2.015', '3.3.90.39.99', 1750.00, 'N')",
+        "(1, 2, '1', '02', '02.01.001', '04', '122', '0001', '2.015', '3.3.90.39.99', 1750.00, "
+        "'N')",
         // A line of no entity: taken by ProjAtv only because its DOTAC is 0 and it is budgetary.
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
         "PROJATIV, CATEC, DOTAC, EXTRA) VALUES "
@@ -70,10 +71,14 @@ void addClassification(ExportFixture& fx)
         "INSERT INTO RECTAB VALUES ('1.1.1.2.02.00', 'IPTU')",
         "INSERT INTO RECTAB VALUES ('1.7.2.1', 'FPM')",
         "INSERT INTO RECTAB VALUES ('1.9.9.9', 'OUTRAS RECEITAS')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2.02.00', 'N', '11120200')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (2, 2, '1.7.2.1', 'N', '17210000')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (3, 2, '1.9.9.9', 'N', '1.9.9.9')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (4, 2, '1.9.9.9', 'S', 'EXTRA')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2.02.00', "
+        "'N', '11120200')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (2, 2, '1.7.2.1', 'N', "
+        "'17210000')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (3, 2, '1.9.9.9', 'N', "
+        "'1.9.9.9')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (4, 2, '1.9.9.9', 'S', "
+        "'EXTRA')",
         "INSERT INTO TABCATEC VALUES ('3.3.90.39.99', 'OUTROS SERVICOS')",
         "INSERT INTO TABCATEC VALUES ('3.3.90.30.00', 'MATERIAL DE CONSUMO')",
         "INSERT INTO TABCATEC VALUES ('3.1.90.11', 'VENCIMENTOS')",
@@ -81,7 +86,6 @@ void addClassification(ExportFixture& fx)
     fx.revenueItems = {"11120200|1", "17210000|0", "1999|1"};
     fx.expenseItems = {"33903900|1", "33903000|1", "33900000|0"};
 }
-
 
 } // namespace
 
@@ -98,17 +102,17 @@ private Q_SLOTS:
 
         bool crlf = false;
         QCOMPARE(sorted(fx.lines("Orgao.txt", &crlf)),
-                 sorted({"20111234 102" + pad("SECRETARIA DE OBRAS", 50) + "000000" + "12345678909" +
-                             "1" + "15032009" + "1",
-                         "20111234 103" + pad("SECRETARIA DE SAUDE", 50) + "000000" + "12345678909" +
-                             "1" + "15032009" + "1"}));
+                 sorted({"20111234 102" + pad("SECRETARIA DE OBRAS", 50) + "000000" +
+                             "12345678909" + "1" + "15032009" + "1",
+                         "20111234 103" + pad("SECRETARIA DE SAUDE", 50) + "000000" +
+                             "12345678909" + "1" + "15032009" + "1"}));
         QVERIFY(crlf);
         QCOMPARE(sorted(fx.lines("UnidOrca.txt")),
                  sorted({"20111234   7" + pad("UNIDADE DE OBRAS", 50) + "000000" + " 102",
                          "20111234    " + pad("UNIDADE SEM CODIGO", 50) + "000000" + " 102"}));
         // Budget-law and execution totals differ: two lines.
-        const QString programa = "0001" + QString("00") + pad("GESTAO ADMINISTRATIVA", 50) + "1234" +
-                                 "2011" + spaces(120);
+        const QString programa = "0001" + QString("00") + pad("GESTAO ADMINISTRATIVA", 50) +
+                                 "1234" + "2011" + spaces(120);
         QCOMPARE(sorted(fx.lines("Programa.txt")),
                  sorted({programa + "0000000000150000", programa + "0000000000175000"}));
         // TIPO 4 is action kind 3; TIPO 5 has none (a space). The line of no entity comes in
@@ -123,8 +127,8 @@ private Q_SLOTS:
                              pad("OBJETIVODE DUAS LINHAS", 120) + "0000000000100000" + "2010" +
                              "2013"});
 
-        for (const char* file : {"Orgao.txt", "UnidOrca.txt", "Programa.txt", "ProjAtv.txt",
-                                 "Programappa.txt"}) {
+        for (const char* file :
+             {"Orgao.txt", "UnidOrca.txt", "Programa.txt", "ProjAtv.txt", "Programappa.txt"}) {
             const FileStatusRow* row = fx.observer.finishedRow(file);
             QVERIFY2(row, file);
             QCOMPARE(int(row->state), int(FileState::Generated));
@@ -139,10 +143,11 @@ private Q_SLOTS:
         addClassification(fx);
         const RunOutcome outcome = fx.run();
 
-        QCOMPARE(sorted(fx.lines("Fonte.txt")),
-                 sorted({"1234" + QString("0100") + "0100" + pad("RECURSOS ORDINARIOS", 80) + "2011",
-                         "1234" + spaces(4) + "0200" + pad("SEM RELACIONAMENTO", 80) + "2011",
-                         "1234" + spaces(4) + "0300" + pad("ESPACOS CONTAM", 80) + "2011"}));
+        QCOMPARE(
+            sorted(fx.lines("Fonte.txt")),
+            sorted({"1234" + QString("0100") + "0100" + pad("RECURSOS ORDINARIOS", 80) + "2011",
+                    "1234" + spaces(4) + "0200" + pad("SEM RELACIONAMENTO", 80) + "2011",
+                    "1234" + spaces(4) + "0300" + pad("ESPACOS CONTAM", 80) + "2011"}));
         QCOMPARE(sorted(fx.lines("EspRec.txt")),
                  sorted({"1234" + QString("11120200") + pad("IPTU", 50) + "11120200" + "2011" + "1",
                          "1234" + QString("    1721") + pad("FPM", 50) + "17210000" + "2011" + "2",
@@ -151,8 +156,8 @@ private Q_SLOTS:
         QCOMPARE(sorted(fx.lines("EspDesp.txt")),
                  sorted({"1234" + QString("33903999") + "33903900" + pad("OUTROS SERVICOS", 100) +
                              "2011" + "1",
-                         "1234" + QString("33903000") + "33903000" + pad("MATERIAL DE CONSUMO", 100) +
-                             "2011" + "1",
+                         "1234" + QString("33903000") + "33903000" +
+                             pad("MATERIAL DE CONSUMO", 100) + "2011" + "1",
                          "1234" + QString("  319011") + "319011  " + pad("VENCIMENTOS", 100) +
                              "2011" + "1"}));
 
@@ -170,21 +175,24 @@ private Q_SLOTS:
         const ErrorEntry source = byTipo.value(QStringLiteral("FONTE DE RECURSO"));
         QCOMPARE(source.SEQ, 32);
         QCOMPARE(source.ID, QStringLiteral("02.00"));
-        QCOMPARE(source.ERRO, QStringLiteral(u"NÃO EXISTE RELACIONAMENTO ENTRE OS COGIDOS DO \"VESK\" "
-                                             u"COM O \"SIGFIS\" ( COD. \"02.00\""));
+        QCOMPARE(source.ERRO,
+                 QStringLiteral(u"NÃO EXISTE RELACIONAMENTO ENTRE OS COGIDOS DO \"VESK\" "
+                                u"COM O \"SIGFIS\" ( COD. \"02.00\""));
         const ErrorEntry revenue = byTipo.value(QStringLiteral("ESPECIFICACAO DA RECEITA"));
         QCOMPARE(revenue.SEQ, 28);
         QCOMPARE(revenue.ID, QStringLiteral("1.9.9.9"));
         QCOMPARE(revenue.ERRO, QStringLiteral("CODIGO INVALIDO (1.9.9.9)"));
-        QCOMPARE(revenue.SOLUCAO, QStringLiteral(u"INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS "
-                                                 u"TABELAS\", \"RELACIONAMENTO DA RECEITA ORÇAMENTÁRIA"));
+        QCOMPARE(revenue.SOLUCAO,
+                 QStringLiteral(u"INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS "
+                                u"TABELAS\", \"RELACIONAMENTO DA RECEITA ORÇAMENTÁRIA"));
         const ErrorEntry expense = byTipo.value(QStringLiteral(u"ESPECIFICAÇÃO DA DESPESA"));
         QCOMPARE(expense.SEQ, 27);
         QCOMPARE(expense.ID, QStringLiteral("3.1.90.11"));
 
         QVERIFY(outcome.HouveErro);
-        QCOMPARE(outcome.finalMessage.text,
-                 QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+        QCOMPARE(
+            outcome.finalMessage.text,
+            QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
         QCOMPARE(int(outcome.finalMessage.icon), int(UserMessage::Icon::Warning));
     }
 
@@ -197,7 +205,7 @@ private Q_SLOTS:
         const RunOutcome outcome = fx.run();
         QVERIFY(!fx.exists("Orgao.txt"));
         QVERIFY(!fx.exists("UnidOrca.txt"));
-        QVERIFY(fx.exists("Programappa.txt"));   // its query ignores the entity
+        QVERIFY(fx.exists("Programappa.txt")); // its query ignores the entity
         QCOMPARE(int(fx.observer.finishedRow("Orgao.txt")->state), int(FileState::NoData));
         QVERIFY(!fx.observer.finishedRow("Orgao.txt")->hasFinalValues);
         QCOMPARE(fx.observer.finished.size(), 3);

@@ -11,8 +11,8 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 
@@ -46,7 +46,8 @@ void addBudget(ExportFixture& fx)
         "('1', '02', '02', '02.02.001', 'UNIDADE SEM CODIGO', NULL)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
         "PROJATIV, CATEC, FONCODIGO, EXTRA) VALUES "
-        "(1, 2, '1', '02', '02.01.001', '04', '122', '0001', '2.015', '3.3.90.39.99', '01.00', 'N')",
+        "(1, 2, '1', '02', '02.01.001', '04', '122', '0001', '2.015', '3.3.90.39.99', '01.00', "
+        "'N')",
         // A line of no entity, on the unit without a court code.
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
         "PROJATIV, CATEC, FONCODIGO, EXTRA) VALUES "
@@ -118,15 +119,14 @@ QString empenhoLine(int nempg, bool procurementNumbers = true)
         return "1234" + QString(" 020") + "         2" + spaces(36) + "2011" + "3" + "0005" +
                "0100" + spaces(14) + "  319011" + "0000000000001000" +
                pad(QString("ABCDEFGHIJ").repeated(25), 255) + "2" + "31032011" + spaces(16) +
-               pad("JOSE DA SILVA", 50) + "201103" + "12345678909   " + "1" + " 103" + tail +
-               "10" + " 301" + "  12" + "N" + "N";
+               pad("JOSE DA SILVA", 50) + "201103" + "12345678909   " + "1" + " 103" + tail + "10" +
+               " 301" + "  12" + "N" + "N";
     case 3:
         return "1234" + QString("   7") + "         3" +
-               (procurementNumbers ? pad("9999/2011", 36) : spaces(36)) + "2011" + " " +
-               spaces(4) + "0100" + spaces(14) + "  339030" + "0000000000000001" +
-               pad("TERCEIRO", 255) + "1" + "15032011" + spaces(16) + pad("SEM DOCUMENTO", 50) +
-               "201103" + spaces(14) + "1" + " 102" + tail + "04" + " 122" + "0001" + "N" +
-               (procurementNumbers ? "S" : "N");
+               (procurementNumbers ? pad("9999/2011", 36) : spaces(36)) + "2011" + " " + spaces(4) +
+               "0100" + spaces(14) + "  339030" + "0000000000000001" + pad("TERCEIRO", 255) + "1" +
+               "15032011" + spaces(16) + pad("SEM DOCUMENTO", 50) + "201103" + spaces(14) + "1" +
+               " 102" + tail + "04" + " 122" + "0001" + "N" + (procurementNumbers ? "S" : "N");
     case 4:
         return "1234" + QString("   7") + "         4" + spaces(36) + "2011" + " " + spaces(4) +
                "0100" + spaces(14) + "  339030" + "0000000000000500" + spaces(255) + "1" +
@@ -142,12 +142,11 @@ QString empenhoLine(int nempg, bool procurementNumbers = true)
 }
 
 const QString kReversalOfOne = "1234" + QString("   7") + "         1" + "2011" + "   201" +
-                               "25032011" + pad("ESTORNOPARCIAL", 120) + "0000000000123456" +
-                               "1" + "201103" + " 102" + "         0";
+                               "25032011" + pad("ESTORNOPARCIAL", 120) + "0000000000123456" + "1" +
+                               "201103" + " 102" + "         0";
 const QString kReversalOfNothing = "1234" + QString(" 020") + spaces(10) + "2011" + "   202" +
-                                   "01032011" + spaces(120) + "0000000000000050" + "2" +
-                                   "201103" + " 103" + "         0";
-
+                                   "01032011" + spaces(120) + "0000000000000050" + "2" + "201103" +
+                                   " 103" + "         0";
 
 void checkLengths(const ExportFixture& fx, const char* file, int length)
 {
@@ -189,9 +188,9 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
 
         // In commitment order.
-        QCOMPARE(fx.lines("Empenho.txt"), (QStringList{empenhoLine(1), empenhoLine(2),
-                                                       empenhoLine(3), empenhoLine(4),
-                                                       empenhoLine(5)}));
+        QCOMPARE(fx.lines("Empenho.txt"),
+                 (QStringList{empenhoLine(1), empenhoLine(2), empenhoLine(3), empenhoLine(4),
+                              empenhoLine(5)}));
         checkLengths(fx, "Empenho.txt", 489);
         // Positions 356-360 stay blank after a description cut to 250.
         QCOMPARE(fx.lines("Empenho.txt").at(1).mid(355, 5), spaces(5));
@@ -255,8 +254,8 @@ private Q_SLOTS:
         fx.parameters.chCNPJ = true;
         fx.tickOnly({"Empenho.txt", "EstorEmp.txt"});
         fx.run();
-        QCOMPARE(fx.lines("Empenho.txt"), (QStringList{empenhoLine(1), empenhoLine(2),
-                                                       empenhoLine(3), empenhoLine(4)}));
+        QCOMPARE(fx.lines("Empenho.txt"),
+                 (QStringList{empenhoLine(1), empenhoLine(2), empenhoLine(3), empenhoLine(4)}));
         QCOMPARE(fx.lines("EstorEmp.txt"), QStringList{kReversalOfOne});
     }
 
@@ -346,7 +345,8 @@ private Q_SLOTS:
             expected << "COD. p2 - EMP. 14";
         expected << "COD. abc - EMP. 15";
         if (!chLicitacao)
-            expected << "COD. " + spaces(3) + " - EMP. 15" << "COD.  0012/2011 - EMP. 17";
+            expected << "COD. " + spaces(3) + " - EMP. 15"
+                     << "COD.  0012/2011 - EMP. 17";
         expected << "COD. " + spaces(3) + " - EMP. 19";
         QCOMPARE(ids, expected);
 

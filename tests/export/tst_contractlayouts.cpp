@@ -9,8 +9,8 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 
@@ -18,9 +18,8 @@ QString contract(const QString& codigo, const QString& empresa, const QString& c
                  const QString& vigeni, const QString& tipoco, const QString& rest = {})
 {
     // rest: NPROLI, OBJETO, DTASSI, VIGENF, VEICPUB, DTPUBL, VALCON, FLEGAL
-    const QString more = rest.isEmpty()
-                             ? QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL")
-                             : rest;
+    const QString more =
+        rest.isEmpty() ? QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL") : rest;
     return QStringLiteral("INSERT INTO CONTRATOS (CODIGO, EMPRESA, CODIF, VIGENI, TIPOCO, NPROLI, "
                           "OBJETO, DTASSI, VIGENF, VEICPUB, DTPUBL, VALCON, FLEGAL) VALUES ('%1', "
                           "%2, %3, %4, %5, %6)")
@@ -102,12 +101,11 @@ void addContracts(ExportFixture& fx)
     });
 }
 
-const QString kCt01Head =
-    "1234" + pad("00122011", 36) + pad("CT-01", 16) + " 1" + pad("OBRA DA ESCOLA", 100) + "2" +
-    "11222333000181" + pad("CONSTRUTORA AGUA LTDA", 50) + "01032011" + "31122011" +
-    pad("DIARIO OFICIAL", 50) + "03032011" + "0000000015000000" + "201103" + spaces(30) +
-    "02032011" + spaces(16);
-
+const QString kCt01Head = "1234" + pad("00122011", 36) + pad("CT-01", 16) + " 1" +
+                          pad("OBRA DA ESCOLA", 100) + "2" + "11222333000181" +
+                          pad("CONSTRUTORA AGUA LTDA", 50) + "01032011" + "31122011" +
+                          pad("DIARIO OFICIAL", 50) + "03032011" + "0000000015000000" + "201103" +
+                          spaces(30) + "02032011" + spaces(16);
 
 } // namespace
 
@@ -135,23 +133,22 @@ private Q_SLOTS:
         }
         // Contract type 6 is " 4"; 1.002 is action kind 1, 0.005 kind 3, a letter a space.
         // TIPOCO empty or NULL is 17; a document of 11 digits or none is person kind 1.
-        QCOMPARE(sorted(golden),
-                 sorted({kCt01Head + " 102" + "   7" + "  12" + "1" + " " + "1002" + " " +
-                             "  339039" + "0100" + "2011" + "04" + " 122" + "2" + " 4" + "NN",
-                         kCt01Head + " 102" + " 020" + "0020" + "3" + " " + "0005" + " " +
-                             "  319011" + "0200" + "2011" + "10" + " 301" + "2" + " 4" + "NN",
-                         "1234" + spaces(36) + pad("CT-03", 16) + " 1" + pad("SERVICO", 100) + "1" +
-                             "12345678909   " + pad("JOSE DA SILVA", 50) + "30032011" + spaces(8) +
-                             spaces(50) + spaces(8) + "0000000000099999" + "201103" + spaces(30) +
-                             "31032011" + spaces(16) + " 102" + "   7" + "0001" + " " + " " +
-                             " 001" + " " + "  339030" + "0100" + "2011" + "04" + " 122" + "2" +
-                             "17" + "NN",
-                         "1234" + spaces(36) + pad("CT-05", 16) + " 1" + spaces(100) + "1" +
-                             spaces(14) + pad("SEM DOCUMENTO", 50) + spaces(8) + spaces(8) +
-                             spaces(50) + spaces(8) + "0000000000000000" + "201103" + spaces(30) +
-                             "15032011" + spaces(16) + " 102" + "   7" + "  12" + "1" + " " +
-                             "1002" + " " + "  339039" + "0100" + "2011" + "04" + " 122" + "2" +
-                             "17" + "NN"}));
+        QCOMPARE(
+            sorted(golden),
+            sorted({kCt01Head + " 102" + "   7" + "  12" + "1" + " " + "1002" + " " + "  339039" +
+                        "0100" + "2011" + "04" + " 122" + "2" + " 4" + "NN",
+                    kCt01Head + " 102" + " 020" + "0020" + "3" + " " + "0005" + " " + "  319011" +
+                        "0200" + "2011" + "10" + " 301" + "2" + " 4" + "NN",
+                    "1234" + spaces(36) + pad("CT-03", 16) + " 1" + pad("SERVICO", 100) + "1" +
+                        "12345678909   " + pad("JOSE DA SILVA", 50) + "30032011" + spaces(8) +
+                        spaces(50) + spaces(8) + "0000000000099999" + "201103" + spaces(30) +
+                        "31032011" + spaces(16) + " 102" + "   7" + "0001" + " " + " " + " 001" +
+                        " " + "  339030" + "0100" + "2011" + "04" + " 122" + "2" + "17" + "NN",
+                    "1234" + spaces(36) + pad("CT-05", 16) + " 1" + spaces(100) + "1" + spaces(14) +
+                        pad("SEM DOCUMENTO", 50) + spaces(8) + spaces(8) + spaces(50) + spaces(8) +
+                        "0000000000000000" + "201103" + spaces(30) + "15032011" + spaces(16) +
+                        " 102" + "   7" + "  12" + "1" + " " + "1002" + " " + "  339039" + "0100" +
+                        "2011" + "04" + " 122" + "2" + "17" + "NN"}));
 
         QMap<QString, QString> types;
         for (const QString& line : lines) {
@@ -182,14 +179,14 @@ private Q_SLOTS:
                              "0000000000000000" + spaces(120) + "201103" + "10032011" + " 102";
         const QString law = pad("LEI 8.66693", 50) + "S" + "2011" + "00  ";
         // A programme 12 is "12  "; the project/activity is cleaned and cut: 1.002 gives 1.00.
-        QCOMPARE(sorted(lines),
-                 sorted({ct01 + "   7" + "12  " + "1" + "1.00" + law + "04" + "33903999" + "122 ",
-                         ct01 + " 020" + "0020" + "3" + "0.00" + law + "10" + "31901100" + "301 ",
-                         "1234" + pad("CT-03", 26) + pad("2", 16) + pad("ACRESCIMO", 50) +
-                             spaces(50) + "20032011" + spaces(8) + spaces(50) + spaces(8) +
-                             "0000000000050050" + spaces(120) + "201103" + "20032011" + " 102" +
-                             "   7" + "0001" + "A" + "A.00" + spaces(50) + "S" + "2011" + "00  " +
-                             "04" + "33903000" + "122 "}));
+        QCOMPARE(
+            sorted(lines),
+            sorted({ct01 + "   7" + "12  " + "1" + "1.00" + law + "04" + "33903999" + "122 ",
+                    ct01 + " 020" + "0020" + "3" + "0.00" + law + "10" + "31901100" + "301 ",
+                    "1234" + pad("CT-03", 26) + pad("2", 16) + pad("ACRESCIMO", 50) + spaces(50) +
+                        "20032011" + spaces(8) + spaces(50) + spaces(8) + "0000000000050050" +
+                        spaces(120) + "201103" + "20032011" + " 102" + "   7" + "0001" + "A" +
+                        "A.00" + spaces(50) + "S" + "2011" + "00  " + "04" + "33903000" + "122 "}));
         QCOMPARE(int(fx.observer.finishedRow("AdCont.txt")->state), int(FileState::Generated));
     }
 
@@ -197,7 +194,7 @@ private Q_SLOTS:
     {
         ExportFixture fx;
         addContracts(fx);
-        fx.parameters.monthItem = QStringLiteral("07 - Julho");   // every inspector, any month
+        fx.parameters.monthItem = QStringLiteral("07 - Julho"); // every inspector, any month
         fx.tickOnly({"Fiscal.txt"});
         fx.run();
         bool crlf = false;

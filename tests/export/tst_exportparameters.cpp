@@ -38,10 +38,12 @@ private Q_SLOTS:
         QTest::newRow("month") << "month" << QStringLiteral(u"Escolha o Mês de Referência!")
                                << ParameterField::Month << info;
         QTest::newRow("name") << "name"
-                              << QStringLiteral(u"O Campo Nome do Responsável não pode Ficar em Branco!")
+                              << QStringLiteral(
+                                     u"O Campo Nome do Responsável não pode Ficar em Branco!")
                               << ParameterField::ResponsibleName << info;
         QTest::newRow("cpf") << "cpf"
-                             << QStringLiteral(u"O Campo CPF do Responsável não pode Ficar em Branco!")
+                             << QStringLiteral(
+                                    u"O Campo CPF do Responsável não pode Ficar em Branco!")
                              << ParameterField::Cpf << info;
         QTest::newRow("folder") << "folder"
                                 << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!")
@@ -51,9 +53,9 @@ private Q_SLOTS:
         QTest::newRow("entity not a number")
             << "entity-text" << QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!")
             << ParameterField::Entity << info;
-        QTest::newRow("destination") << "destination"
-                                     << QStringLiteral(u"Escolha uma Unidade de Destino!")
-                                     << ParameterField::Destination << info;
+        QTest::newRow("destination")
+            << "destination" << QStringLiteral(u"Escolha uma Unidade de Destino!")
+            << ParameterField::Destination << info;
         QTest::newRow("unit") << "unit" << managingUnitWarning().text
                               << ParameterField::ManagingUnit << warn;
         // Several faults at once: the first in the form's order wins.
@@ -68,14 +70,22 @@ private Q_SLOTS:
         QFETCH(int, icon);
         ExportParameters p = valid();
         const bool all = breakWhat == QLatin1String("all");
-        if (all || breakWhat == QLatin1String("month")) p.monthItem.clear();
-        if (all || breakWhat == QLatin1String("name")) p.responsibleName.clear();
-        if (all || breakWhat == QLatin1String("cpf")) p.cpf.clear();
-        if (all || breakWhat == QLatin1String("folder")) p.outputFolder = dir_.path() + "/missing/";
-        if (all || breakWhat == QLatin1String("entity")) p.entity.clear();
-        if (breakWhat == QLatin1String("entity-text")) p.entity = QStringLiteral("2 OR 1=1");
-        if (all || breakWhat == QLatin1String("destination")) p.destination.clear();
-        if (all || breakWhat == QLatin1String("unit")) p.managingUnit.clear();
+        if (all || breakWhat == QLatin1String("month"))
+            p.monthItem.clear();
+        if (all || breakWhat == QLatin1String("name"))
+            p.responsibleName.clear();
+        if (all || breakWhat == QLatin1String("cpf"))
+            p.cpf.clear();
+        if (all || breakWhat == QLatin1String("folder"))
+            p.outputFolder = dir_.path() + "/missing/";
+        if (all || breakWhat == QLatin1String("entity"))
+            p.entity.clear();
+        if (breakWhat == QLatin1String("entity-text"))
+            p.entity = QStringLiteral("2 OR 1=1");
+        if (all || breakWhat == QLatin1String("destination"))
+            p.destination.clear();
+        if (all || breakWhat == QLatin1String("unit"))
+            p.managingUnit.clear();
 
         const auto result = checkParameters(p);
         QVERIFY(result.has_value());
@@ -103,12 +113,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("ini");
         QTest::addColumn<QString>("fim");
-        QTest::newRow("march") << QStringLiteral(u"03 - Março") << "2011" << "'01.03.2011'"
+        QTest::newRow("march") << QStringLiteral(u"03 - Março") << "2011"
+                               << "'01.03.2011'"
                                << "'31.03.2011'";
-        QTest::newRow("leap february") << "02 - Fevereiro" << "2012" << "'01.02.2012'"
+        QTest::newRow("leap february") << "02 - Fevereiro"
+                                       << "2012"
+                                       << "'01.02.2012'"
                                        << "'29.02.2012'";
-        QTest::newRow("february") << "02 - Fevereiro" << "2011" << "'01.02.2011'" << "'28.02.2011'";
-        QTest::newRow("december") << "12 - Dezembro" << "2011" << "'01.12.2011'" << "'31.12.2011'";
+        QTest::newRow("february") << "02 - Fevereiro"
+                                  << "2011"
+                                  << "'01.02.2011'"
+                                  << "'28.02.2011'";
+        QTest::newRow("december") << "12 - Dezembro"
+                                  << "2011"
+                                  << "'01.12.2011'"
+                                  << "'31.12.2011'";
     }
     void period()
     {
@@ -119,13 +138,14 @@ private Q_SLOTS:
         const Period p = periodOf(item, year);
         QCOMPARE(p.SDtIni, ini);
         QCOMPARE(p.SDtFim, fim);
-        QCOMPARE(p.SDtFim.mid(7, 4), year);   // characters 8 to 11 are the year
+        QCOMPARE(p.SDtFim.mid(7, 4), year); // characters 8 to 11 are the year
         QCOMPARE(p.last.toString(QStringLiteral("dd.MM.yyyy")), fim.mid(1, 10));
     }
 
     void periodRefusesBadMonth()
     {
-        QVERIFY_THROWS_EXCEPTION(AppError, periodOf(QStringLiteral("13 - ?"), QStringLiteral("2011")));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 periodOf(QStringLiteral("13 - ?"), QStringLiteral("2011")));
         QVERIFY_THROWS_EXCEPTION(AppError, periodOf(QStringLiteral("xx"), QStringLiteral("2011")));
     }
 };

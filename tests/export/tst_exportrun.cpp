@@ -11,8 +11,8 @@
 #include "export/layouts/Layouts.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -41,14 +41,16 @@ void addSmallBudget(ExportFixture& fx)
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, CATEC, PROGRAMA, DOTAC, EXTRA) VALUES "
         "(1, 2, '02.01.001', '3.3.90.39.00', '0001', 10, 'N')",
         "INSERT INTO RECTAB VALUES ('1.1.1.2', 'IPTU')",
-        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2', 'N', '11120000')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE) VALUES (1, 2, '1.1.1.2', 'N', "
+        "'11120000')",
         // Revenue and appropriation movement of the month.
         "UPDATE RECDIS SET TOTOR = 100 WHERE FICHA = 1",
         "INSERT INTO RECALP (ID, FICHA, DTLAN, VALOR) VALUES (1, 1, '10.03.2011', 5)",
         "INSERT INTO RECEIT (REG, FICHA, DTLAN, VAREC) VALUES (1, 1, '10.03.2011', 5)",
         "UPDATE DESDIS SET DT_INSERIR = '10.03.2011' WHERE FICHA = 1",
         "INSERT INTO CADDECRETO (DECRETO, DTLAN) VALUES ('1', '05.03.2011')",
-        "INSERT INTO DESALD (ID, FICHA, DTLAN, DECRETO, IE, VALOR) VALUES (1, 1, '10.03.2011', '1', '1', 5)",
+        "INSERT INTO DESALD (ID, FICHA, DTLAN, DECRETO, IE, VALOR) VALUES (1, 1, '10.03.2011', "
+        "'1', '1', 5)",
         "INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, D_C, SEQ_TCE) VALUES "
         "(2, '11110100', 'BANCO', 'D', '7')",
         "INSERT INTO CONDIA (ID, EMPRESA, BALCO, DATAE, IE, DEBIT, CREDI) VALUES "
@@ -106,16 +108,14 @@ void addSmallBudget(ExportFixture& fx)
     fx.revenueItems = {"11120000|1"};
 }
 
-const QStringList kAvailable{"EspDesp.txt", "EspRec.txt", "Fonte.txt", "Orgao.txt",
-                             "Programappa.txt", "Programa.txt", "ProjAtv.txt", "UnidOrca.txt",
-                             "PrevRec.txt", "APrevRec.txt", "RecLanc.txt", "Dotacao.txt",
-                             "AltOrc.txt", "ContaCont.txt", "MovConta.txt", "Concilia.txt",
-                             "LiqEmp.txt", "PagEmp.txt", "Retencao.txt",
-                             "ConvLict.txt", "Cotacao.txt", "ItemLic.txt", "PartLic.txt",
-                             "Licitaca.txt", "PubLic.txt", "Convenio.txt", "AdConv.txt",
-                             "PartConv.txt",
-                             "Bilhete.txt", "Diaria.txt", "FolhaPgt.txt", "NotaFiscal.txt",
-                             "Processo.txt", "Regulariza.txt", "Restosap.txt"};
+const QStringList kAvailable{
+    "EspDesp.txt",  "EspRec.txt",     "Fonte.txt",    "Orgao.txt",      "Programappa.txt",
+    "Programa.txt", "ProjAtv.txt",    "UnidOrca.txt", "PrevRec.txt",    "APrevRec.txt",
+    "RecLanc.txt",  "Dotacao.txt",    "AltOrc.txt",   "ContaCont.txt",  "MovConta.txt",
+    "Concilia.txt", "LiqEmp.txt",     "PagEmp.txt",   "Retencao.txt",   "ConvLict.txt",
+    "Cotacao.txt",  "ItemLic.txt",    "PartLic.txt",  "Licitaca.txt",   "PubLic.txt",
+    "Convenio.txt", "AdConv.txt",     "PartConv.txt", "Bilhete.txt",    "Diaria.txt",
+    "FolhaPgt.txt", "NotaFiscal.txt", "Processo.txt", "Regulariza.txt", "Restosap.txt"};
 
 qint64 attachmentOf(Connection& connection)
 {
@@ -162,7 +162,7 @@ private Q_SLOTS:
             }
             QVERIFY2(row, layout.writer);
             if (row->state == FileState::NoData)
-                continue;   // nothing of that file in this small fixture
+                continue; // nothing of that file in this small fixture
             QVERIFY2(row->hasFinalValues, layout.writer);
             const QStringList lines = fx.lines(row->file);
             QVERIFY(!lines.isEmpty());
@@ -227,7 +227,8 @@ private Q_SLOTS:
         const RunOutcome outcome = fx.run();
         QVERIFY(fx.observer.started.isEmpty());
         QVERIFY(QDir(fx.outputFolder()).entryList(QDir::Files).isEmpty());
-        QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral(u"Operação Concluida com Sucesso!")));
+        QVERIFY(outcome.finalMessage.text.startsWith(
+            QStringLiteral(u"Operação Concluida com Sucesso!")));
     }
 
     void cancelWhileTheFifthFileIsWritten()
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(observer.finished.size(), 4);
         QVERIFY(observer.messages.isEmpty());
         QVERIFY(fx.exists(observer.started.last().file));
-        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files).size(), 5 + 1);   // + the log
+        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files).size(), 5 + 1); // + the log
     }
 
     // A file's first rows are fetched by the writer itself, the rest on another thread: the
@@ -295,8 +296,8 @@ private Q_SLOTS:
         QStringList added;
         for (int i = 0; i < 300; ++i) {
             // Inserted out of order; the statement orders by account.
-            const QString account = QStringLiteral("9100%1").arg((i * 7) % 300 + 1, 3, 10,
-                                                                 QLatin1Char('0'))
+            const QString account = QStringLiteral("9100%1")
+                                        .arg((i * 7) % 300 + 1, 3, 10, QLatin1Char('0'))
                                         .insert(4, QStringLiteral("00"));
             inserts << QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, SEQ_TCE) VALUES "
                                       "('%1', 'CONTA', '1')")
@@ -398,7 +399,8 @@ private Q_SLOTS:
             QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral("preload failed\r\r")));
             QVERIFY(outcome.finalMessage.text.contains(
                 QStringLiteral(u"A geração parou no arquivo Bilhete.txt, que ficou incompleto.")));
-            QVERIFY(outcome.finalMessage.text.contains(QStringLiteral(u"contém um mês incompleto")));
+            QVERIFY(
+                outcome.finalMessage.text.contains(QStringLiteral(u"contém um mês incompleto")));
             QCOMPARE(observer.started.last().file, QStringLiteral("Bilhete.txt"));
             QVERIFY(!observer.finishedRow(QStringLiteral("Bilhete.txt")));
             return;
@@ -410,7 +412,8 @@ private Q_SLOTS:
     }
 
     // A court table is read once per run: removed once its first reader (EspRec) is done,
-    // the later writers (PrevRec, RecLanc) still check against it. The next run reads the tables again.
+    // the later writers (PrevRec, RecLanc) still check against it. The next run reads the tables
+    // again.
     void courtTablesAreReadOncePerRun()
     {
         ExportFixture fx;
@@ -550,7 +553,7 @@ private Q_SLOTS:
         addSmallBudget(fx);
         fx.tickOnly({QStringLiteral("Orgao.txt")});
         QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));
-        QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));   // over the log
+        QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished)); // over the log
     }
 
     // A request to stop (what SIGINT and SIGTERM do) ends the run in the middle of a file: the
@@ -575,7 +578,8 @@ private Q_SLOTS:
         QVERIFY(outcome.interrupted);
         QCOMPARE(observer.started.last().file, QStringLiteral("Orgao.txt"));
         QVERIFY(!observer.finishedRow(QStringLiteral("Orgao.txt")));
-        QVERIFY(outcome.finalMessage.text.startsWith(QStringLiteral(u"Geração interrompida a pedido.")));
+        QVERIFY(outcome.finalMessage.text.startsWith(
+            QStringLiteral(u"Geração interrompida a pedido.")));
         QVERIFY2(outcome.finalMessage.text.contains(QStringLiteral(u"parou no arquivo Orgao.txt")),
                  qPrintable(outcome.finalMessage.text));
         QVERIFY(observer.messages.isEmpty());
@@ -610,8 +614,8 @@ private Q_SLOTS:
     {
         ErrorLog log;
         QVERIFY(log.ESCREVE_ERRO(26, "Empenhos", "10", "A", "B"));
-        QVERIFY(!log.ESCREVE_ERRO(26, "EMPENHOS", "10", "other", "other"));   // dropped silently
-        QVERIFY(log.ESCREVE_ERRO(15, "CONTA CONTABIL", "10", "A", "B"));      // another TIPO
+        QVERIFY(!log.ESCREVE_ERRO(26, "EMPENHOS", "10", "other", "other")); // dropped silently
+        QVERIFY(log.ESCREVE_ERRO(15, "CONTA CONTABIL", "10", "A", "B"));    // another TIPO
         const QString longSolution(300, QLatin1Char('x'));
         QVERIFY(log.ESCREVE_ERRO(26, "EMPENHOS", "11", "A", longSolution));
         QCOMPARE(log.entries().size(), 3);

@@ -46,8 +46,9 @@ QString amountText(const Decimal& x, int n)
     bare.remove(QLatin1Char('.'));
     bare.remove(QLatin1Char(','));
     bare.remove(QLatin1Char(' '));
-    const QString v = bare.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + zeros(bare.mid(1), n - 1)
-                                                          : zeros(bare, n);
+    const QString v = bare.startsWith(QLatin1Char('-'))
+                          ? QLatin1Char('-') + zeros(bare.mid(1), n - 1)
+                          : zeros(bare, n);
     return pad(n, v);
 }
 
@@ -60,7 +61,8 @@ QString reference(FieldKind kind, int width, const QString& text)
     case FieldKind::Text:
         return pad(width, LIMPA_TEXTO(text));
     case FieldKind::Line:
-        return pad(width, LIMPA_TEXTO(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))));
+        return pad(width,
+                   LIMPA_TEXTO(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))));
     case FieldKind::Num: {
         if (width <= 0)
             return {};
@@ -80,8 +82,7 @@ QString reference(FieldKind kind, int width, const QString& text)
 
 QString generatedText(QRandomGenerator& random)
 {
-    static const QString alphabet =
-        QString::fromUtf8("  \r\n\t'\"/-\\.,aZ09876çÃé€\u00a0\u0100");
+    static const QString alphabet = QString::fromUtf8("  \r\n\t'\"/-\\.,aZ09876çÃé€\u00a0\u0100");
     QString s;
     const int length = random.bounded(0, 30);
     for (int i = 0; i < length; ++i)
@@ -96,8 +97,8 @@ class TestFieldEncoding : public QObject {
 private slots:
     void textKinds()
     {
-        const FieldKind kinds[] = {FieldKind::Alpha, FieldKind::Const, FieldKind::Text,
-                                   FieldKind::Line,  FieldKind::Num,   FieldKind::Zeros,
+        const FieldKind kinds[] = {FieldKind::Alpha,  FieldKind::Const, FieldKind::Text,
+                                   FieldKind::Line,   FieldKind::Num,   FieldKind::Zeros,
                                    FieldKind::Digits, FieldKind::Blank};
         QRandomGenerator random(1252);
         for (int i = 0; i < 4000; ++i) {
@@ -119,7 +120,18 @@ private slots:
     void amounts()
     {
         QRandomGenerator random(7);
-        const qint64 fixed[] = {0, 1, -1, 4, -4, 5, -5, 99, -99, 100, 123456789, -123456789,
+        const qint64 fixed[] = {0,
+                                1,
+                                -1,
+                                4,
+                                -4,
+                                5,
+                                -5,
+                                99,
+                                -99,
+                                100,
+                                123456789,
+                                -123456789,
                                 std::numeric_limits<qint64>::max() / 1000,
                                 std::numeric_limits<qint64>::min() / 1000};
         for (int i = 0; i < 4000; ++i) {
@@ -142,7 +154,8 @@ private slots:
             const int width = random.bounded(-1, 12);
             QCOMPARE(encodeField(FieldKind::Date, width, d), pad(width, FORMATA_DATA(d)));
         }
-        QCOMPARE(encodeField(FieldKind::Date, 8, QDate(1899, 12, 30)), QString(8, QLatin1Char(' ')));
+        QCOMPARE(encodeField(FieldKind::Date, 8, QDate(1899, 12, 30)),
+                 QString(8, QLatin1Char(' ')));
         QCOMPARE(encodeField(FieldKind::Date, 8, FieldValue{}), QString(8, QLatin1Char(' ')));
     }
 

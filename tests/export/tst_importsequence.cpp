@@ -28,7 +28,8 @@ private Q_SLOTS:
             QCOMPARE(row.at(19), QLatin1Char('|'));
         QCOMPARE(rows.first(), QStringLiteral("Cargo.txt          |Cadastro/Cargos"));
         QCOMPARE(rows.at(23),
-                 QStringLiteral(u"AprevRec.txt       |Informes/exec. orçamentária/Atualizar Prev. Receita"));
+                 QStringLiteral(
+                     u"AprevRec.txt       |Informes/exec. orçamentária/Atualizar Prev. Receita"));
     }
 
     void listsPresentFilesInImportOrder()
@@ -51,7 +52,8 @@ private Q_SLOTS:
             QString(),
             QStringLiteral(u"Orgao.txt          |Orçamento/Órgão"),
             dashes,
-            QStringLiteral(u"AprevRec.txt       |Informes/exec. orçamentária/Atualizar Prev. Receita"),
+            QStringLiteral(
+                u"AprevRec.txt       |Informes/exec. orçamentária/Atualizar Prev. Receita"),
             dashes,
             QStringLiteral(u"Empenho.txt        |Informes/exec. orçamentária/Empenhos"),
             dashes,

@@ -7,11 +7,11 @@
 #include <QtTest>
 
 using namespace sigfis;
-using sigfis::test::ExportFixture;
 using sigfis::test::checkFile;
+using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <QtTest>
 
 using namespace sigfis;
-using sigfis::test::ExportFixture;
-using sigfis::test::SqlObserver;
-using sigfis::test::loggedStatement;
-using sigfis::test::provenStatement;
-using sigfis::test::words;
 using sigfis::test::checkDemoRun;
+using sigfis::test::ExportFixture;
+using sigfis::test::loggedStatement;
 using sigfis::test::pad;
-using sigfis::test::spaces;
+using sigfis::test::provenStatement;
 using sigfis::test::sorted;
+using sigfis::test::spaces;
+using sigfis::test::SqlObserver;
+using sigfis::test::words;
 
 namespace {
 
@@ -288,8 +288,9 @@ private Q_SLOTS:
                                     "'1.1.1.3.03'")});
         fx.tickOnly({"PagEmp.txt"});
         fx.run();
-        QVERIFY(fx.lines("PagEmp.txt").contains(
-            pagEmpLine("7", "103", "14032011", "2011", "0000000000005000", {"1.1.1 303"})));
+        QVERIFY(fx.lines("PagEmp.txt")
+                    .contains(pagEmpLine("7", "103", "14032011", "2011", "0000000000005000",
+                                         {"1.1.1 303"})));
         checkLengths(fx, "PagEmp.txt", 209);
     }
 

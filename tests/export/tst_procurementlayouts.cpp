@@ -12,13 +12,13 @@
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 using sigfis::test::pad;
-using sigfis::test::spaces;
-using sigfis::test::sorted;
 using sigfis::test::RecordingObserver;
+using sigfis::test::sorted;
+using sigfis::test::spaces;
 
 namespace {
 
-const QStringList kFiles = {"ConvLict.txt", "Cotacao.txt", "ItemLic.txt",
+const QStringList kFiles = {"ConvLict.txt", "Cotacao.txt",  "ItemLic.txt",
                             "PartLic.txt",  "Licitaca.txt", "PubLic.txt"};
 
 // Cost centres: 1 entity 2 / destination 01, 2 entity 2 / destination 02, 3 no entity /
@@ -176,16 +176,16 @@ private Q_SLOTS:
                                   spaces(14) + "201103" + "S"}));
 
         // CON4 is a space and 1; a modality or judgement outside the tables gets no code.
-        QCOMPARE(sorted(fx.lines("Licitaca.txt")),
-                 sorted({"1234" + kProcess1 + "10032011" + spaces(8) + pad("122011", 40) +
-                             spaces(50) + pad("AQUISICAO DE MATERIALDE ESCRITORIO", 300) +
-                             spaces(16) + " 1" + spaces(18) + pad("PA1232011", 16) + "201102" +
-                             "0000000001234567" + "2" + "9" + "1" + spaces(16) + "12032011" +
-                             spaces(50) + "15022011",
-                         "1234" + kProcess4 + "31032011" + spaces(8) + spaces(40) + spaces(50) +
-                             spaces(300) + spaces(16) + spaces(2) + spaces(18) + spaces(16) +
-                             "201103" + "0000000000000000" + " " + "9" + "1" + spaces(16) +
-                             spaces(8) + spaces(50) + "01032011"}));
+        QCOMPARE(
+            sorted(fx.lines("Licitaca.txt")),
+            sorted({"1234" + kProcess1 + "10032011" + spaces(8) + pad("122011", 40) + spaces(50) +
+                        pad("AQUISICAO DE MATERIALDE ESCRITORIO", 300) + spaces(16) + " 1" +
+                        spaces(18) + pad("PA1232011", 16) + "201102" + "0000000001234567" + "2" +
+                        "9" + "1" + spaces(16) + "12032011" + spaces(50) + "15022011",
+                    "1234" + kProcess4 + "31032011" + spaces(8) + spaces(40) + spaces(50) +
+                        spaces(300) + spaces(16) + spaces(2) + spaces(18) + spaces(16) + "201103" +
+                        "0000000000000000" + " " + "9" + "1" + spaces(16) + spaces(8) + spaces(50) +
+                        "01032011"}));
 
         // Numbered 1 to n across the file, in the order read.
         const QStringList publications = fx.lines("PubLic.txt");
@@ -216,8 +216,8 @@ private Q_SLOTS:
         // ConvLict turns to "with errors"; PartLic logs the same suppliers and stays generated.
         QCOMPARE(int(fx.observer.finishedRow("ConvLict.txt")->state),
                  int(FileState::GeneratedWithErrors));
-        for (const char* file : {"Cotacao.txt", "ItemLic.txt", "PartLic.txt", "Licitaca.txt",
-                                 "PubLic.txt"})
+        for (const char* file :
+             {"Cotacao.txt", "ItemLic.txt", "PartLic.txt", "Licitaca.txt", "PubLic.txt"})
             QCOMPARE(int(fx.observer.finishedRow(file)->state), int(FileState::Generated));
 
         const QString convFix =
@@ -225,11 +225,18 @@ private Q_SLOTS:
                            "\"FORNECEDORES");
         QList<ErrorEntry> expected;
         for (const char* id : {"20", "30"}) {
-            expected << ErrorEntry{19, "E", "LICITACOES CONVIDADOS", id,
-                                   QStringLiteral("CPF/CNPJ INVALIDO (COD. %1)").arg(id), convFix};
+            expected << ErrorEntry{19,
+                                   "E",
+                                   "LICITACOES CONVIDADOS",
+                                   id,
+                                   QStringLiteral("CPF/CNPJ INVALIDO (COD. %1)").arg(id),
+                                   convFix};
         }
         for (const char* id : {"20", "30"}) {
-            expected << ErrorEntry{45, "E", "MODULO", id,
+            expected << ErrorEntry{45,
+                                   "E",
+                                   "MODULO",
+                                   id,
                                    QStringLiteral("CPF/CNPJ INVALIDO (COD. %1)").arg(id),
                                    convFix + QStringLiteral("\" ")};
         }
@@ -271,7 +278,7 @@ private Q_SLOTS:
         ExportFixture fx;
         addPurchasing(fx);
         fx.parameters.entity = QStringLiteral("1");
-        fx.parameters.destination = QStringLiteral("01");   // not consulted for entity 1
+        fx.parameters.destination = QStringLiteral("01"); // not consulted for entity 1
         fx.tickOnly(kFiles);
         SqlRecorder recorder;
         fx.run(recorder);
@@ -288,11 +295,10 @@ private Q_SLOTS:
         const QStringList processes = fx.lines("Licitaca.txt");
         QCOMPARE(processes.size(), 1);
         QCOMPARE(processes.first().mid(4, 36), pad("006/2011", 36));
-        QCOMPARE(processes.first().mid(462, 2), QStringLiteral("10"));   // TOM3
+        QCOMPARE(processes.first().mid(462, 2), QStringLiteral("10")); // TOM3
         QCOMPARE(processes.first().mid(520, 1), QStringLiteral("4"));
-        QCOMPARE(fx.lines("PubLic.txt"),
-                 QStringList{pad("006/2011", 36) + "1234" + "03032011" + "     1" +
-                             pad("DOM", 50) + "201103"});
+        QCOMPARE(fx.lines("PubLic.txt"), QStringList{pad("006/2011", 36) + "1234" + "03032011" +
+                                                     "     1" + pad("DOM", 50) + "201103"});
         QCOMPARE(sorted(fx.lines("ItemLic.txt")).size(), 3);
 
         for (const char* file : {"ConvLict.txt", "Cotacao.txt", "ItemLic.txt", "PartLic.txt",
@@ -317,69 +323,103 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("ConvLict") << "ConvLict.txt" << QStringLiteral(
-            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB, "
-            "DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM "
-            "CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON "
-            "CADPRO.CADPRO "
-            "= CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN "
-            "CADLIC "
-            "ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = "
-            "CADPRO.FICHA   "
-            "INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = 2 OR "
-            "C.EMPRESA IS NULL)   AND c.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)   AND "
-            "(CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY "
-            "CADLIC.PROCLIC, DESFOR.CODIF");
-        QTest::newRow("Cotacao") << "Cotacao.txt" << QStringLiteral(
-            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, "
-            "CADPRO.ITEM, "
-            "COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-            "EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   "
-            "CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON "
-            "CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   "
-            "LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on "
-            "C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND "
-            "C.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)   AND (CADLIC.DTENC >= "
-            "'01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY CADLIC.PROCLIC, "
-            "DESFOR.CODIF, "
-            "CADPRO.ITEM");
-        QTest::newRow("ItemLic") << "ItemLic.txt" << QStringLiteral(
-            "SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, "
-            "A.QUAN1, "
-            "E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES "
-            "FROM   "
-            "CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON "
-            "L.NUMLIC "
-            "= A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN centrocusto C on "
-            "C.codccusto = A.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND "
-            "C.destino "
-            "= 'D''01'   AND (L.DTENC IS NOT NULL)   AND (L.DTENC >= '01.03.2011' AND L.DTENC <= "
-            "'31.03.2011')");
-        QTest::newRow("PartLic") << "PartLic.txt" << QStringLiteral(
-            "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) "
-            "AS "
-            "PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM "
-            "CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN "
-            "CADLIC "
-            "ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   "
-            "INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on "
-            "C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '2'   "
-            "AND c.destino = 'D''01'   AND (CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC <= "
-            "'31.03.2011') ORDER BY CADLIC.PROCLIC, DESFOR.CODIF");
-        QTest::newRow("Licitaca") << "Licitaca.txt" << QStringLiteral(
-            "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, "
-            "A.DISCR, "
-            "A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   "
-            "A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = "
-            "B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   A.DTADJ IS "
-            "NOT NULL   AND C.EMPRESA = '2'   AND c.destino = 'D''01'   AND A.DTENC >= "
-            "'01.03.2011' AND A.DTENC <= '31.03.2011' ");
-        QTest::newRow("PubLic") << "PubLic.txt" << QStringLiteral(
-            "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM "
-            "A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER JOIN "
-            "CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto = "
-            "B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '2'   AND c.destino = "
-            "'D''01'   AND (A.DTPUB >= '01.03.2011' AND A.DTPUB <= '31.03.2011')");
+        QTest::newRow("ConvLict")
+            << "ConvLict.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, "
+                   "CADLIC.DTPUB, "
+                   "DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM "
+                   "CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON "
+                   "CADPRO.CADPRO "
+                   "= CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER "
+                   "JOIN "
+                   "CADLIC "
+                   "ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = "
+                   "CADPRO.FICHA   "
+                   "INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA "
+                   "= 2 OR "
+                   "C.EMPRESA IS NULL)   AND c.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)  "
+                   " AND "
+                   "(CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY "
+                   "CADLIC.PROCLIC, DESFOR.CODIF");
+        QTest::newRow("Cotacao")
+            << "Cotacao.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, "
+                   "CADPRO.ITEM, "
+                   "COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
+                   "EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 "
+                   "FROM   "
+                   "CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN "
+                   "CADEST ON "
+                   "CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = "
+                   "CADPRO.CODIF   "
+                   "LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C "
+                   "on "
+                   "C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   "
+                   "AND "
+                   "C.destino = 'D''01'   AND (CADLIC.DTADJ IS NOT NULL)   AND (CADLIC.DTENC >= "
+                   "'01.03.2011' AND CADLIC.DTENC <= '31.03.2011') ORDER BY CADLIC.PROCLIC, "
+                   "DESFOR.CODIF, "
+                   "CADPRO.ITEM");
+        QTest::newRow("ItemLic")
+            << "ItemLic.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, "
+                   "A.QUAN1, "
+                   "E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS "
+                   "MES "
+                   "FROM   "
+                   "CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON "
+                   "L.NUMLIC "
+                   "= A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN "
+                   "centrocusto C on "
+                   "C.codccusto = A.codccusto WHERE   (C.EMPRESA = 2 OR C.EMPRESA IS NULL)   AND "
+                   "C.destino "
+                   "= 'D''01'   AND (L.DTENC IS NOT NULL)   AND (L.DTENC >= '01.03.2011' AND "
+                   "L.DTENC <= "
+                   "'31.03.2011')");
+        QTest::newRow("PartLic")
+            << "PartLic.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS "
+                   "VARCHAR(1)) "
+                   "AS "
+                   "PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH "
+                   "FROM "
+                   "CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER "
+                   "JOIN "
+                   "CADLIC "
+                   "ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= "
+                   "PROLIC.CODIF   "
+                   "INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on "
+                   "C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = "
+                   "'2'   "
+                   "AND c.destino = 'D''01'   AND (CADLIC.DTENC >= '01.03.2011' AND CADLIC.DTENC "
+                   "<= "
+                   "'31.03.2011') ORDER BY CADLIC.PROCLIC, DESFOR.CODIF");
+        QTest::newRow("Licitaca")
+            << "Licitaca.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, "
+                   "A.DISCR, "
+                   "A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS "
+                   "MES,   "
+                   "A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = "
+                   "B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   "
+                   "A.DTADJ IS "
+                   "NOT NULL   AND C.EMPRESA = '2'   AND c.destino = 'D''01'   AND A.DTENC >= "
+                   "'01.03.2011' AND A.DTENC <= '31.03.2011' ");
+        QTest::newRow("PubLic")
+            << "PubLic.txt"
+            << QStringLiteral(
+                   "SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM "
+                   "A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER "
+                   "JOIN "
+                   "CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto = "
+                   "B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '2'   AND "
+                   "c.destino = "
+                   "'D''01'   AND (A.DTPUB >= '01.03.2011' AND A.DTPUB <= '31.03.2011')");
     }
 
     void statementsShown()

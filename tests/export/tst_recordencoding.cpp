@@ -19,8 +19,7 @@ QByteArray encodeRecord(QStringView record)
 Q_DECLARE_METATYPE(sigfis::FieldKind)
 Q_DECLARE_METATYPE(sigfis::FieldValue)
 
-namespace
-{
+namespace {
 
 FieldValue text(const char* utf8)
 {
@@ -34,8 +33,7 @@ FieldValue amount(const char* value)
 
 } // namespace
 
-class TestRecordEncoding : public QObject
-{
+class TestRecordEncoding : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void fields_data()

@@ -5,11 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 using namespace sigfis;
 
-namespace
-{
+namespace {
 
 QByteArray readAll(const QString& path)
 {
@@ -28,8 +26,7 @@ QString recordNumber(int i)
 
 } // namespace
 
-class TestRecordFile : public QObject
-{
+class TestRecordFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void createReplacesAnExistingFile()
@@ -132,7 +129,8 @@ private Q_SLOTS:
         } catch (const AppError& e) {
             QVERIFY2(e.message().startsWith(QStringLiteral(u"Não foi possível apagar o arquivo")),
                      qPrintable(e.message()));
-            QVERIFY2(!e.message().contains(QStringLiteral("Unknown error")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("Unknown error")),
+                     qPrintable(e.message()));
             QVERIFY2(!e.message().endsWith(QStringLiteral(": ")), qPrintable(e.message()));
         }
     }

@@ -9,10 +9,10 @@
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
-using sigfis::test::sorted;
-using sigfis::test::SqlObserver;
 using sigfis::test::provenStatements;
 using sigfis::test::RecordingObserver;
+using sigfis::test::sorted;
+using sigfis::test::SqlObserver;
 
 namespace {
 

@@ -12,8 +12,7 @@
 
 using namespace sigfis;
 
-namespace
-{
+namespace {
 
 void expectSame(const Table& a, const Table& b, const char* what)
 {
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Table fresh = table;
         fresh.setOrder(QStringLiteral("CONTA"));
         for (int i = 0; i < table.recordCount(); ++i) {
-            if (fresh.recordCount() != table.recordCount() ||
-                fresh.record(i) != table.record(i)) {
+            if (fresh.recordCount() != table.recordCount() || fresh.record(i) != table.record(i)) {
                 std::fprintf(stderr, "the view differs from a fresh ordering\n");
                 std::abort();
             }

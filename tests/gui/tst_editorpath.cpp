@@ -61,8 +61,9 @@ private slots:
         // Saved as typed, in the existing key; the other lines kept.
         QFile saved(ini);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(),
-                 QByteArray("[VESK]\r\nPATH=C:\\VESK\\\r\n[vodod]\r\nbloco_notas=  /opt/edit  \r\n"));
+        QCOMPARE(
+            saved.readAll(),
+            QByteArray("[VESK]\r\nPATH=C:\\VESK\\\r\n[vodod]\r\nbloco_notas=  /opt/edit  \r\n"));
         QCOMPARE(editorPath(ini), QStringLiteral("/opt/edit"));
     }
 

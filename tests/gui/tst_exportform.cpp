@@ -45,26 +45,28 @@ struct Harness {
 
     Harness()
     {
-        fx.db().run({QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, "
-                                    u"NOME_AUTORID, CPF_AUTORID) VALUES (2, 'CÂMARA MUNICIPAL', "
-                                    u"1234, 'MARIA SOUZA', '123.456.789-09')"),
-                     QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO')"),
-                     QStringLiteral("INSERT INTO DESTINO VALUES (2, '01', 'GABINETE')"),
-                     QStringLiteral("INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')"),
-                     QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, "
-                                    "CODAUDESP) VALUES ('1', '02', '01', '02.01.001', 'OBRAS', 7)"),
-                     QStringLiteral("INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO')"),
-                     QStringLiteral("INSERT INTO TABPROJATIV VALUES ('2.015', 'MANUTENCAO', '1')"),
-                     QStringLiteral("INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, "
-                                    "SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC) VALUES (1, 2, '1', "
-                                    "'02', '02.01.001', '04', '122', '0001', '2.015', 10)")});
+        fx.db().run(
+            {QStringLiteral(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, "
+                            u"NOME_AUTORID, CPF_AUTORID) VALUES (2, 'CÂMARA MUNICIPAL', "
+                            u"1234, 'MARIA SOUZA', '123.456.789-09')"),
+             QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO')"),
+             QStringLiteral("INSERT INTO DESTINO VALUES (2, '01', 'GABINETE')"),
+             QStringLiteral("INSERT INTO TABORGAO VALUES ('1', '02', 'SECRETARIA DE OBRAS')"),
+             QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, "
+                            "CODAUDESP) VALUES ('1', '02', '01', '02.01.001', 'OBRAS', 7)"),
+             QStringLiteral("INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO')"),
+             QStringLiteral("INSERT INTO TABPROJATIV VALUES ('2.015', 'MANUTENCAO', '1')"),
+             QStringLiteral("INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, "
+                            "SUBFUNCAO, PROGRAMA, PROJATIV, DOTAC) VALUES (1, 2, '1', "
+                            "'02', '02.01.001', '04', '122', '0001', '2.015', 10)")});
         fx.writeReferenceTables();
         UserDialogs::setMessageHandler([this](QWidget*, const UserMessage& m) {
             messages << m;
             if (onMessage)
                 onMessage(m);
         });
-        UserDialogs::setFolderHandler([](QWidget*, const QString&, const QString&) { return QString(); });
+        UserDialogs::setFolderHandler(
+            [](QWidget*, const QString&, const QString&) { return QString(); });
     }
     ~Harness()
     {
@@ -120,8 +122,7 @@ RunOutcome runAndWait(TfrmGeraArquivoTXT& form, QPushButton* button = nullptr)
 }
 
 // Answers the next modal dialog of type D once it is on screen.
-template <typename D>
-void answerNextDialog(std::function<void(D*)> answer)
+template <typename D> void answerNextDialog(std::function<void(D*)> answer)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
@@ -198,7 +199,7 @@ void TestExportForm::showsDefaults()
     QCOMPARE(form.paginas->currentIndex(), 0);
     QVERIFY(!form.paginas->isTabVisible(1));
     QVERIFY(!form.paginas->isTabVisible(3));
-    QCOMPARE(form.cbMes->currentIndex(), -1);   // no remembered parameters
+    QCOMPARE(form.cbMes->currentIndex(), -1); // no remembered parameters
     QCOMPARE(form.cbMes->count(), 12);
     QCOMPARE(form.lstArquivos->count(), 44);
     int ticked = 0;
@@ -214,7 +215,9 @@ void TestExportForm::showsDefaults()
     form.chMarcarTodos->setChecked(false);
     form.chMarcarTodos->setChecked(true);
     QCOMPARE(form.lstArquivos->findItems(QStringLiteral("OBRA.TXT (VETADO)"), Qt::MatchExactly)
-                 .first()->checkState(), Qt::Unchecked);
+                 .first()
+                 ->checkState(),
+             Qt::Unchecked);
     QVERIFY(!form.chContas->isVisible() && !form.chContas->isChecked());
     QVERIFY(!form.chCNPJ->isChecked() && !form.chValidar->isChecked());
     QCOMPARE(form.lstStatus->headerItem()->text(4), QStringLiteral("Tamanho"));
@@ -230,11 +233,20 @@ void TestExportForm::checksStopTheRun_data()
     const int info = int(UserMessage::Icon::Information);
     const int warning = int(UserMessage::Icon::Warning);
     QTest::newRow("month") << "cbMes" << QStringLiteral(u"Escolha o Mês de Referência!") << info;
-    QTest::newRow("name") << "edNome" << QStringLiteral(u"O Campo Nome do Responsável não pode Ficar em Branco!") << info;
-    QTest::newRow("cpf") << "edCpf" << QStringLiteral(u"O Campo CPF do Responsável não pode Ficar em Branco!") << info;
-    QTest::newRow("folder") << "edCaminho" << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!") << warning;
-    QTest::newRow("entity") << "edEntidade" << QStringLiteral(u"Escolha uma Entidade Contábil!") << info;
-    QTest::newRow("destination") << "edDestino" << QStringLiteral("Escolha uma Unidade de Destino!") << info;
+    QTest::newRow("name") << "edNome"
+                          << QStringLiteral(
+                                 u"O Campo Nome do Responsável não pode Ficar em Branco!")
+                          << info;
+    QTest::newRow("cpf") << "edCpf"
+                         << QStringLiteral(u"O Campo CPF do Responsável não pode Ficar em Branco!")
+                         << info;
+    QTest::newRow("folder") << "edCaminho"
+                            << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!")
+                            << warning;
+    QTest::newRow("entity") << "edEntidade" << QStringLiteral(u"Escolha uma Entidade Contábil!")
+                            << info;
+    QTest::newRow("destination") << "edDestino" << QStringLiteral("Escolha uma Unidade de Destino!")
+                                 << info;
     QTest::newRow("unit") << "edUnidade" << managingUnitWarning().text << warning;
 }
 
@@ -251,12 +263,13 @@ void TestExportForm::checksStopTheRun()
         form.cbMes->setCurrentIndex(-1);
     else if (control == QLatin1String("edCaminho"))
         form.edCaminho->setText(h.work.filePath(QStringLiteral("missing/")));
-    if (auto* edit = qobject_cast<QLineEdit*>(
-            control == QLatin1String("edNome") ? form.edNome
-            : control == QLatin1String("edCpf") ? form.edCpf
-            : control == QLatin1String("edEntidade") ? form.edEntidade
-            : control == QLatin1String("edDestino") ? form.edDestino
-            : control == QLatin1String("edUnidade") ? form.edUnidade : nullptr))
+    if (auto* edit =
+            qobject_cast<QLineEdit*>(control == QLatin1String("edNome")       ? form.edNome
+                                     : control == QLatin1String("edCpf")      ? form.edCpf
+                                     : control == QLatin1String("edEntidade") ? form.edEntidade
+                                     : control == QLatin1String("edDestino")  ? form.edDestino
+                                     : control == QLatin1String("edUnidade")  ? form.edUnidade
+                                                                              : nullptr))
         edit->clear();
 
     form.btGerar->click();
@@ -300,7 +313,8 @@ void TestExportForm::runFillsStatusList()
     // The final message, the first page, and the statements of the run.
     QCOMPARE(h.messages.size(), 1);
     QCOMPARE(h.messages.last().text, QStringLiteral(u"Operação Concluida com Sucesso!\r\r"
-                                                    u"Arquivos Gerados em: ") + h.fx.outputFolder());
+                                                    u"Arquivos Gerados em: ") +
+                                         h.fx.outputFolder());
     QCOMPARE(form.paginas->currentIndex(), 0);
     QVERIFY(form.btGerar->isEnabled());
     QVERIFY(form.memoSql->toPlainText().contains(
@@ -653,7 +667,9 @@ void TestExportForm::parametersRememberedAfterReopening()
     QCOMPARE(reopened.lbNomeDestino->text(), QStringLiteral("GABINETE"));
     // Every file starts ticked again.
     QCOMPARE(reopened.lstArquivos->findItems(QStringLiteral("EMPENHO.TXT"), Qt::MatchExactly)
-                 .first()->checkState(), Qt::Checked);
+                 .first()
+                 ->checkState(),
+             Qt::Checked);
 }
 
 void TestExportForm::entityBox()
@@ -670,7 +686,7 @@ void TestExportForm::entityBox()
     QCOMPARE(form.edNome->text(), QStringLiteral("MARIA SOUZA"));
     QCOMPARE(form.edCpf->text(), QStringLiteral("12345678909"));
     QCOMPARE(form.edUnidade->text(), QStringLiteral("1234"));
-    QVERIFY(form.edDestino->text().isEmpty());   // changing the entity clears the destination
+    QVERIFY(form.edDestino->text().isEmpty()); // changing the entity clears the destination
     QVERIFY(form.lbNomeDestino->text().isEmpty());
     QVERIFY(h.messages.isEmpty());
 
@@ -737,9 +753,9 @@ void TestExportForm::entityLookup()
         lookup->reject();
     });
     form.pesquisaEntidade();
-    QCOMPARE(seenRows, (QStringList{QStringLiteral("4|ARQUIVO PUBLICO|55"),
-                                    QStringLiteral(u"2|CÂMARA MUNICIPAL|1234"),
-                                    QStringLiteral("3|FUNDO|")}));
+    QCOMPARE(seenRows,
+             (QStringList{QStringLiteral("4|ARQUIVO PUBLICO|55"),
+                          QStringLiteral(u"2|CÂMARA MUNICIPAL|1234"), QStringLiteral("3|FUNDO|")}));
     QVERIFY(form.edEntidade->text().isEmpty());
     QVERIFY(form.lbNomeEntidade->text().isEmpty());
 

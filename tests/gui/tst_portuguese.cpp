@@ -24,12 +24,18 @@ private slots:
     {
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
-        QTest::newRow("folder dialog, look in") << "QFileDialog" << "Look in:";
-        QTest::newRow("folder dialog, choose") << "QFileDialog" << "&Choose";
-        QTest::newRow("folder dialog, cancel") << "QPlatformTheme" << "Cancel";
-        QTest::newRow("print dialog") << "QPrintDialog" << "Print";
-        QTest::newRow("preview, fit width") << "QPrintPreviewDialog" << "Fit width";
-        QTest::newRow("preview, next page") << "QPrintPreviewDialog" << "Next page";
+        QTest::newRow("folder dialog, look in") << "QFileDialog"
+                                                << "Look in:";
+        QTest::newRow("folder dialog, choose") << "QFileDialog"
+                                               << "&Choose";
+        QTest::newRow("folder dialog, cancel") << "QPlatformTheme"
+                                               << "Cancel";
+        QTest::newRow("print dialog") << "QPrintDialog"
+                                      << "Print";
+        QTest::newRow("preview, fit width") << "QPrintPreviewDialog"
+                                            << "Fit width";
+        QTest::newRow("preview, next page") << "QPrintPreviewDialog"
+                                            << "Next page";
     }
 
     void qtTextsArePortuguese()

@@ -49,7 +49,8 @@ ExportFixture::ExportFixture()
     parameters.entity = QStringLiteral("2");
     parameters.destination = QStringLiteral("01");
     parameters.managingUnit = QStringLiteral("1234");
-    db_.run({QStringLiteral("INSERT INTO CADCLI (MEXER, CLNT1) VALUES ('2011', 'MUNICIPIO DE TESTE')")});
+    db_.run({QStringLiteral(
+        "INSERT INTO CADCLI (MEXER, CLNT1) VALUES ('2011', 'MUNICIPIO DE TESTE')")});
 }
 
 void ExportFixture::writeReferenceTables() const

@@ -53,7 +53,7 @@ public:
     void tickOnly(const QStringList& files);
 
     RunOutcome run(ExportObserver& observer);
-    RunOutcome run();   // with a RecordingObserver kept in `observer`
+    RunOutcome run(); // with a RecordingObserver kept in `observer`
     RecordingObserver observer;
     const ErrorLog* log = nullptr;
 

@@ -29,14 +29,15 @@ QString suiteTemplatePath()
     }
     const QString cacheDir = QStringLiteral(SIGFIS_BINARY_DIR "/test-cache");
     QDir().mkpath(cacheDir);
-    const QString path =
-        cacheDir + QStringLiteral("/suite-") + QString::fromLatin1(hash.result().toHex().left(12)) +
-        QStringLiteral(".fdb");
+    const QString path = cacheDir + QStringLiteral("/suite-") +
+                         QString::fromLatin1(hash.result().toHex().left(12)) +
+                         QStringLiteral(".fdb");
     if (QFile::exists(path))
         return path;
 
     // Built under a name of its own and renamed, so parallel tests never see half a template.
-    const QString building = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    const QString building =
+        path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     QFile::remove(building);
     {
         ConnectionOptions options;
@@ -50,7 +51,7 @@ QString suiteTemplatePath()
         connection.close();
     }
     if (!QFile::rename(building, path))
-        QFile::remove(building);   // another test got there first
+        QFile::remove(building); // another test got there first
     return path;
 }
 

@@ -21,10 +21,14 @@ UserDialogs::FolderHandler& folderHandler()
 QMessageBox::Icon boxIcon(UserMessage::Icon icon)
 {
     switch (icon) {
-    case UserMessage::Icon::Information: return QMessageBox::Information;
-    case UserMessage::Icon::Warning: return QMessageBox::Warning;
-    case UserMessage::Icon::Error: return QMessageBox::Critical;
-    case UserMessage::Icon::None: return QMessageBox::NoIcon;
+    case UserMessage::Icon::Information:
+        return QMessageBox::Information;
+    case UserMessage::Icon::Warning:
+        return QMessageBox::Warning;
+    case UserMessage::Icon::Error:
+        return QMessageBox::Critical;
+    case UserMessage::Icon::None:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

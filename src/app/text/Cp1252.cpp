@@ -6,10 +6,8 @@
 #include <emmintrin.h>
 #endif
 
-namespace sigfis::cp1252
-{
-namespace
-{
+namespace sigfis::cp1252 {
+namespace {
 
 // Characters of the bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
 constexpr std::array<char16_t, 32> kHighControls = {

@@ -4,14 +4,12 @@
 #include <QString>
 #include <QStringView>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // Windows code page 1252, the code page of the SIGFIS files, of the settings files and of the
 // suite's databases with character set NONE. Written here so the bytes do not depend on the ICU
 // build of the machine.
-namespace cp1252
-{
+namespace cp1252 {
 
 // Appends the bytes of `text` to `out`. Each UTF-16 code unit the code page cannot hold
 // becomes one '?', so a text keeps its length in characters (fixed-width records stay exact

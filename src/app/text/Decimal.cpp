@@ -84,7 +84,8 @@ double Decimal::toDouble() const
 QString Decimal::toFixed(int places, QChar decimalSeparator) const
 {
     const qint64 units = roundedTo(places);
-    const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    const quint64 magnitude =
+        units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
     QString digits = QString::number(magnitude);
     if (places > 0) {
         if (digits.size() <= places)

@@ -15,8 +15,7 @@
 #define SIGFIS_VERSION "0.0.0.0"
 #endif
 
-namespace sigfis
-{
+namespace sigfis {
 
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {

@@ -5,8 +5,7 @@
 
 // Small file, process and version utilities shared by the windows.
 
-namespace sigfis
-{
+namespace sigfis {
 
 // The number of lines after the first one (a file of N lines gives N - 1, an empty file 0).
 // A line ends at LF or CR LF; a last line without a line end still counts. Throws AppError

@@ -2,10 +2,8 @@
 
 #include "app/text/TextHelpers.h"
 
-namespace sigfis
-{
-namespace
-{
+namespace sigfis {
+namespace {
 
 QString trimmedControls(const QString& s)
 {

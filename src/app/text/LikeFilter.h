@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace sigfis
-{
+namespace sigfis {
 
 // The condition of a free-text search over one column. The typed text never enters the
 // statement: the condition holds one "?" per piece and `values` the patterns to bind, in order.

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <array>
 
-namespace sigfis
-{
-namespace
-{
+namespace sigfis {
+namespace {
 
 constexpr QChar kSpace = QLatin1Char(' ');
 
@@ -224,8 +222,7 @@ QString ALINHA_DIREITA(int n, QStringView s)
     return QString(n - head.size(), kSpace).append(head);
 }
 
-namespace
-{
+namespace {
 
 qsizetype digitCount(QStringView s)
 {
@@ -331,11 +328,10 @@ void appendFormattedDate(QString& out, const QDate& x)
         out.append(x.toString(QStringLiteral("ddMMyyyy")));
         return;
     }
-    const char16_t text[8] = {
-        char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
-        char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
-        char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
-        char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    const char16_t text[8] = {char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
+                              char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
+                              char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
+                              char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
     out.append(QStringView(text, 8));
 }
 

@@ -14,8 +14,7 @@
 // "Character" means one UTF-16 code unit. Widths and counts work for texts of any length
 // (the old program could only count up to 255 in a few of them; nothing here truncates).
 
-namespace sigfis
-{
+namespace sigfis {
 
 // --- Text cleaning ---
 

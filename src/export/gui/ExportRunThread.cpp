@@ -11,7 +11,8 @@ ExportRunThread::ExportRunThread(Connection& connection, ExportParameters parame
 {
     // A no-op in the window's thread: returning from it means the window has handled every
     // signal sent before it.
-    connect(this, &ExportRunThread::runSynchronise, this, [] {}, Qt::BlockingQueuedConnection);
+    connect(
+        this, &ExportRunThread::runSynchronise, this, [] {}, Qt::BlockingQueuedConnection);
 }
 
 ExportRunThread::~ExportRunThread()

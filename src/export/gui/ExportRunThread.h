@@ -36,8 +36,8 @@ signals:
     void runOverallProgress(int done, int total);
     void runErrorLogged(const sigfis::ErrorEntry& entry);
     void runSqlLogged(const QString& lines);
-    void runMessage(const sigfis::UserMessage& message);   // the worker waits for the user
-    void runSynchronise();                                  // the worker waits for the window
+    void runMessage(const sigfis::UserMessage& message); // the worker waits for the user
+    void runSynchronise();                               // the worker waits for the window
 
 protected:
     void run() override;

@@ -264,8 +264,7 @@ Layout concilia()
         const QString cheque = r.text(*CHEQN);
         if (origin.isEmpty() || cheque.isEmpty())
             return;
-        PostingNumbers& numbers =
-            origin == QLatin1String("O") ? s.lookups.cash : s.lookups.bank;
+        PostingNumbers& numbers = origin == QLatin1String("O") ? s.lookups.cash : s.lookups.bank;
         s.postingNumber = numbers.find(r.writer().lookupConnection(), cheque, date);
     };
     l.fields = {

@@ -52,9 +52,12 @@ Layout convenio()
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
-        f(1, K::Num, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
-          }, "Action kind"),
+        f(
+            1, K::Num,
+            [PROJATIV](const RowContext& r) -> FieldValue {
+                return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
+            },
+            "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
@@ -94,11 +97,14 @@ Layout adConv()
         f(300, K::Text, column("DESCRICAO"), "Description"),
         blank(50),
         f(8, K::Date, DTLAN, "Amendment date"),
-        f(8, K::Alpha, [DATAENCERRAMENTO](const RowContext& r) -> FieldValue {
-              // The day and month of the end date, with the fiscal year in place of its own.
-              const QString date = FORMATA_DATA(r.date(*DATAENCERRAMENTO));
-              return COMPLETA_ESPACOS(4, date.left(4)) + r.run().Mexer;
-          }, "End date"),
+        f(
+            8, K::Alpha,
+            [DATAENCERRAMENTO](const RowContext& r) -> FieldValue {
+                // The day and month of the end date, with the fiscal year in place of its own.
+                const QString date = FORMATA_DATA(r.date(*DATAENCERRAMENTO));
+                return COMPLETA_ESPACOS(4, date.left(4)) + r.run().Mexer;
+            },
+            "End date"),
         f(100, K::Text, column("LEGISLACAONUM"), "Legal act number"),
         blank(8),
         blank(50),
@@ -112,9 +118,12 @@ Layout adConv()
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
-        f(1, K::Alpha, [PROJATIV](const RowContext& r) -> FieldValue {
-              return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
-          }, "Action kind"),
+        f(
+            1, K::Alpha,
+            [PROJATIV](const RowContext& r) -> FieldValue {
+                return actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
+            },
+            "Action kind"),
         f(4, K::Num, PROJATIV, "Project/activity"),
         f(8, K::Num, column("CATEC"), "Expense classification"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
@@ -147,9 +156,12 @@ Layout partConv()
     l.fields = {
         f(16, K::Text, column("NUMCONV"), "Agreement number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
-        f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
-          }, "Person kind"),
+        f(
+            1, K::Num,
+            [INSMF](const RowContext& r) -> FieldValue {
+                return TIPO_PESSOA(r.text(*INSMF), QStringLiteral("1"), QStringLiteral("2"));
+            },
+            "Person kind"),
         f(14, K::Text, INSMF, "Partner CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Partner name"),
         f(16, K::Amount, column("VALOR"), "Agreement value"),

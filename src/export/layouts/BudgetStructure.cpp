@@ -29,14 +29,18 @@ Layout orgao()
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(50, K::Text, column("NOME"), "Organ name"),
         constant(6, K::Const, QStringLiteral("000000")),
-        f(11, K::Digits, [](const RowContext& r) -> FieldValue { return r.run().parameters.cpf; },
-          "Responsible person's CPF"),
+        f(
+            11, K::Digits, [](const RowContext& r) -> FieldValue { return r.run().parameters.cpf; },
+            "Responsible person's CPF"),
         constant(1, K::Const, QStringLiteral("1")),
-        f(8, K::Digits, [](const RowContext& r) -> FieldValue {
-              // An untouched date box shows its empty mask.
-              const QString& typed = r.run().parameters.mandateStart;
-              return typed.isEmpty() ? QStringLiteral("00/00/0000") : typed;
-          }, "Mandate start date"),
+        f(
+            8, K::Digits,
+            [](const RowContext& r) -> FieldValue {
+                // An untouched date box shows its empty mask.
+                const QString& typed = r.run().parameters.mandateStart;
+                return typed.isEmpty() ? QStringLiteral("00/00/0000") : typed;
+            },
+            "Mandate start date"),
         constant(1, K::Const, QStringLiteral("1")),
     };
     return l;

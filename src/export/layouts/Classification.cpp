@@ -35,11 +35,13 @@ Layout fonte()
         if (!r.text(*FONCODIGOTCE).isEmpty())
             return;
         const QString code = r.text(*FONCODIGO);
-        r.writer().fail(QStringLiteral("FONTE DE RECURSO"), code,
-                        QStringLiteral(u"NÃO EXISTE RELACIONAMENTO ENTRE OS COGIDOS DO \"VESK\" COM O "
-                                       u"\"SIGFIS\" ( COD. \"") + code + QLatin1Char('"'),
-                        QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\", "
-                                       "\"RELACIONAMENTO DAS FONTES DE RECURSO\""));
+        r.writer().fail(
+            QStringLiteral("FONTE DE RECURSO"), code,
+            QStringLiteral(u"NÃO EXISTE RELACIONAMENTO ENTRE OS COGIDOS DO \"VESK\" COM O "
+                           u"\"SIGFIS\" ( COD. \"") +
+                code + QLatin1Char('"'),
+            QStringLiteral("INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\", "
+                           "\"RELACIONAMENTO DAS FONTES DE RECURSO\""));
     };
     return l;
 }
@@ -68,8 +70,8 @@ Layout espRec()
     };
     l.beforeRow = [state, COD_TCE](const RowContext& r) {
         const auto tipo = state->table->tipo(SO_NUMEROS(r.text(*COD_TCE).left(8)));
-        state->itemKind = tipo && *tipo == QLatin1String("1") ? QStringLiteral("1")
-                                                              : QStringLiteral("2");
+        state->itemKind =
+            tipo && *tipo == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -77,18 +79,20 @@ Layout espRec()
         f(50, K::Text, column("NOMRE"), "Revenue name"),
         f(8, K::Alpha, COD_TCE, "Court's revenue item"),
         f(4, K::Num, runYear(), "Year"),
-        f(1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->itemKind; },
-          "Item kind"),
+        f(
+            1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->itemKind; },
+            "Item kind"),
     };
     l.afterRow = [state, COD_TCE](const RowContext& r) {
         // The check looks up the code as stored, punctuation and all.
         const QString code = r.text(*COD_TCE);
         if (state->table->contains(code))
             return;
-        r.writer().fail(QStringLiteral("ESPECIFICACAO DA RECEITA"), code,
-                        QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
-                        QStringLiteral(u"INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\", "
-                                       u"\"RELACIONAMENTO DA RECEITA ORÇAMENTÁRIA"));
+        r.writer().fail(
+            QStringLiteral("ESPECIFICACAO DA RECEITA"), code,
+            QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
+            QStringLiteral(u"INFORME NO MODULO ATUAL MENU \"RELACIONAMENTO DAS TABELAS\", "
+                           u"\"RELACIONAMENTO DA RECEITA ORÇAMENTÁRIA"));
     };
     return l;
 }
@@ -116,15 +120,15 @@ Layout espDesp()
         state->table = ReferenceCodes::ofRun(run, reference::ESP_DESPESA);
     };
     l.beforeRow = [state, CATEC](const RowContext& r) {
-        state->item = CODIGO_TABELA(r.text(*CATEC), [&](const QString& codigo) {
-            return state->table->tipo(codigo);
-        });
+        state->item = CODIGO_TABELA(
+            r.text(*CATEC), [&](const QString& codigo) { return state->table->tipo(codigo); });
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(8, K::Num, CATEC, "Suite's classification"),
-        f(8, K::Alpha, [state](const RowContext&) -> FieldValue { return state->item; },
-          "Court's expense item"),
+        f(
+            8, K::Alpha, [state](const RowContext&) -> FieldValue { return state->item; },
+            "Court's expense item"),
         f(100, K::Text, column("NOME"), "Classification name"),
         f(4, K::Num, runYear(), "Year"),
         constant(1, K::Const, QStringLiteral("1")),
@@ -133,10 +137,11 @@ Layout espDesp()
         if (state->table->contains(SO_NUMEROS(state->item.left(8))))
             return;
         const QString code = r.text(*CATEC);
-        r.writer().fail(QStringLiteral(u"ESPECIFICAÇÃO DA DESPESA"), code,
-                        QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
-                        QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\""
-                                       " - \"MANUTENCAO DAS FICHAS\", ORCAMENTARIO"));
+        r.writer().fail(
+            QStringLiteral(u"ESPECIFICAÇÃO DA DESPESA"), code,
+            QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),
+            QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\""
+                           " - \"MANUTENCAO DAS FICHAS\", ORCAMENTARIO"));
     };
     return l;
 }

@@ -25,7 +25,7 @@ QString creditorFilter(const RunValues& run)
 Layout empenho()
 {
     struct State {
-        bool procurementNumbers = true;   // chLicitacao unticked
+        bool procurementNumbers = true; // chLicitacao unticked
         ExistingCodes contracts;
         ExistingCodes processes;
         // The row's values, read once.
@@ -83,11 +83,10 @@ Layout empenho()
         s->documentDigits = SO_NUMEROS(r.text(*INSMF));
         s->PROJATIV = r.text(*PROJATIV);
         // The first digit of the number, "3" for a 0; empty without digits.
-        static const QString kinds[] = {QStringLiteral("3"), QStringLiteral("1"),
-                                        QStringLiteral("2"), QStringLiteral("3"),
-                                        QStringLiteral("4"), QStringLiteral("5"),
-                                        QStringLiteral("6"), QStringLiteral("7"),
-                                        QStringLiteral("8"), QStringLiteral("9")};
+        static const QString kinds[] = {
+            QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+            QStringLiteral("8"), QStringLiteral("9")};
         s->actionKind.clear();
         for (QChar c : std::as_const(s->PROJATIV)) {
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
@@ -106,14 +105,19 @@ Layout empenho()
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(10, K::Num, NEMPG, "Commitment number"),
-        f(36, K::Alpha, [s](const RowContext&) -> FieldValue {
-              return s->procurementNumbers ? s->NUMLIC : QString();
-          }, "Procurement process number"),
+        f(
+            36, K::Alpha,
+            [s](const RowContext&) -> FieldValue {
+                return s->procurementNumbers ? s->NUMLIC : QString();
+            },
+            "Procurement process number"),
         f(4, K::Num, ANO, "Commitment year"),
-        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->actionKind; },
-          "Action kind"),
-        f(4, K::Num, [s](const RowContext&) -> FieldValue { return s->PROJATIV; },
-          "Project/activity"),
+        f(
+            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->actionKind; },
+            "Action kind"),
+        f(
+            4, K::Num, [s](const RowContext&) -> FieldValue { return s->PROJATIV; },
+            "Project/activity"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
         blank(14),
         f(8, K::Num, column("CATEC"), "Expense classification"),
@@ -121,17 +125,22 @@ Layout empenho()
         // Without line breaks, cleaned, cut to 250, then five spaces up to 255.
         f(250, K::Line, column("PRODU"), "Description"),
         blank(5),
-        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->typeCode; },
-          "Commitment type"),
+        f(
+            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->typeCode; },
+            "Commitment type"),
         f(8, K::Date, column("DATAE"), "Commitment date"),
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
         f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
-        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
-          "Creditor CPF/CNPJ"),
-        f(1, K::Alpha, [s](const RowContext&) -> FieldValue {
-              return TIPO_PESSOA(s->documentDigits, QStringLiteral("1"), QStringLiteral("2"));
-          }, "Creditor person kind"),
+        f(
+            14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
+            "Creditor CPF/CNPJ"),
+        f(
+            1, K::Alpha,
+            [s](const RowContext&) -> FieldValue {
+                return TIPO_PESSOA(s->documentDigits, QStringLiteral("1"), QStringLiteral("2"));
+            },
+            "Creditor person kind"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         blank(16),
         constant(1, K::Const, QStringLiteral("0")),
@@ -139,32 +148,32 @@ Layout empenho()
         f(4, K::Num, column("SUBFUNCAO"), "Subfunction"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         constant(1, K::Const, QStringLiteral("N")),
-        f(1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->procurementFlag; },
-          "Procurement flag"),
+        f(
+            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->procurementFlag; },
+            "Procurement flag"),
     };
     l.afterRow = [s, CODIF, CONTRATO, NEMPG](const RowContext& r) {
         const QString TIPO = QStringLiteral("EMPENHOS");
         if (!CPF_CNPJ_VALIDO(s->documentDigits)) {
             const QString codif = r.text(*CODIF);
-            r.writer().fail(TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif +
-                                             QLatin1Char(')'),
-                            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
-                                           "\"FORNECEDORES\" "));
+            r.writer().fail(
+                TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif + QLatin1Char(')'),
+                QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
+                               "\"FORNECEDORES\" "));
         }
         const QString contrato = r.text(*CONTRATO);
         if (!contrato.isEmpty() && !s->contracts.contains(contrato)) {
-            const QString key = QStringLiteral("COD. ") + contrato + QStringLiteral(" - EMP. ") +
-                                r.text(*NEMPG);
-            r.writer().fail(TIPO, key,
-                            QStringLiteral("NUMERO DO CONTRATO NAO ENCONTRADO (") + key +
-                                QLatin1Char(')'),
-                            QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
-                                           "\"CONTRATOS\" "));
+            const QString key =
+                QStringLiteral("COD. ") + contrato + QStringLiteral(" - EMP. ") + r.text(*NEMPG);
+            r.writer().fail(
+                TIPO, key,
+                QStringLiteral("NUMERO DO CONTRATO NAO ENCONTRADO (") + key + QLatin1Char(')'),
+                QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
+                               "\"CONTRATOS\" "));
         }
-        if (s->procurementNumbers && !s->NUMLIC.isEmpty() &&
-            !s->processes.contains(s->NUMLIC)) {
-            const QString key = QStringLiteral("COD. ") + s->NUMLIC + QStringLiteral(" - EMP. ") +
-                                r.text(*NEMPG);
+        if (s->procurementNumbers && !s->NUMLIC.isEmpty() && !s->processes.contains(s->NUMLIC)) {
+            const QString key =
+                QStringLiteral("COD. ") + s->NUMLIC + QStringLiteral(" - EMP. ") + r.text(*NEMPG);
             r.writer().fail(TIPO, key,
                             QStringLiteral("NUMERO DA LICITACAO NAO ENCONTRADO (") + key +
                                 QLatin1Char(')'),
@@ -207,11 +216,15 @@ Layout estorEmp()
         f(6, K::Num, column("NUMEST"), "Reversal number"),
         f(8, K::Date, column("DATAE"), "Reversal date"),
         f(120, K::Line, column("PRODU"), "Description"),
-        f(16, K::Amount, [VADEM = column("VADEM")](const RowContext& r) -> FieldValue {
-              return -r.decimal(*VADEM);
-          }, "Amount reversed"),
-        f(1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
-          "Reversal kind"),
+        f(
+            16, K::Amount,
+            [VADEM = column("VADEM")](const RowContext& r) -> FieldValue {
+                return -r.decimal(*VADEM);
+            },
+            "Amount reversed"),
+        f(
+            1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
+            "Reversal kind"),
         f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),
         constant(10, K::Num, QStringLiteral("0")),

@@ -11,7 +11,6 @@ namespace {
 
 using K = FieldKind;
 
-
 QString contractType(const QString& TIPOCO)
 {
     static const QHash<QString, QString> codes{
@@ -60,11 +59,15 @@ Layout contrato()
         f(16, K::Alpha, column("CODIGO"), "Contract code"),
         constant(2, K::Num, QStringLiteral("1")),
         f(100, K::Text, column("OBJETO"), "Object"),
-        f(1, K::Text, [s](const RowContext&) -> FieldValue {
-              return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
-          }, "Contractor person kind"),
-        f(14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
-          "Contractor CPF/CNPJ"),
+        f(
+            1, K::Text,
+            [s](const RowContext&) -> FieldValue {
+                return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
+            },
+            "Contractor person kind"),
+        f(
+            14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
+            "Contractor CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Contractor name"),
         f(8, K::Date, column("DTASSI"), "Signature date"),
         f(8, K::Date, column("VIGENF"), "End of validity"),
@@ -78,8 +81,9 @@ Layout contrato()
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
-        f(1, K::Num, [s](const RowContext&) -> FieldValue { return s->actionKind; },
-          "Action kind"),
+        f(
+            1, K::Num, [s](const RowContext&) -> FieldValue { return s->actionKind; },
+            "Action kind"),
         blank(1),
         f(4, K::Num, PROJATIV, "Project/activity"),
         blank(1),
@@ -89,8 +93,9 @@ Layout contrato()
         f(2, K::Num, column("FUNCAO"), "Function"),
         f(4, K::Num, column("SUBFUNCAO"), "Subfunction"),
         constant(1, K::Const, QStringLiteral("2")),
-        f(2, K::Num, [s](const RowContext&) -> FieldValue { return s->contractType; },
-          "Contract type"),
+        f(
+            2, K::Num, [s](const RowContext&) -> FieldValue { return s->contractType; },
+            "Contract type"),
         constant(1, K::Const, QStringLiteral("N")),
         constant(1, K::Const, QStringLiteral("N")),
     };
@@ -138,7 +143,8 @@ Layout adCont()
         f(4, K::Num, column("ORGAO"), "Organ"),
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Text, column("PROGRAMA"), "Programme"),
-        f(1, K::Alpha, [kind](const RowContext&) -> FieldValue { return *kind; }, "Action kind"),
+        f(
+            1, K::Alpha, [kind](const RowContext&) -> FieldValue { return *kind; }, "Action kind"),
         f(4, K::Text, PROJATIV, "Project/activity"),
         f(50, K::Text, column("FLEGAL"), "Legal basis"),
         constant(1, K::Const, QStringLiteral("S")),

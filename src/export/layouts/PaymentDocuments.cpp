@@ -13,7 +13,6 @@ namespace {
 
 using K = FieldKind;
 
-
 ValueFunction leftOf(Column source, int from, int count)
 {
     return [source, from, count](const RowContext& r) -> FieldValue {

@@ -16,7 +16,6 @@ namespace {
 
 using K = FieldKind;
 
-
 Layout processo()
 {
     const Column INSMF = column("INSMF");

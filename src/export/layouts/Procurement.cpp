@@ -28,7 +28,6 @@ void buildDestinationFilter(const RunValues& run, WriterState& writer, const cha
     writer.FiltroDestino << u" ";
 }
 
-
 Layout convLict()
 {
     const Column INSMF = column("INSMF");
@@ -56,9 +55,10 @@ Layout convLict()
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
-        f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKind(r.text(*INSMF));
-          }, "Supplier person kind"),
+        f(
+            1, K::Num,
+            [INSMF](const RowContext& r) -> FieldValue { return personKind(r.text(*INSMF)); },
+            "Supplier person kind"),
         f(14, K::Digits, INSMF, "Supplier CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Supplier name"),
         f(8, K::Date, column("DTPUB"), "Publication date"),
@@ -114,8 +114,9 @@ Layout cotacao()
         f(14, K::Digits, column("INSMF"), "Supplier CPF/CNPJ"),
         f(6, K::Num, column("ITEM"), "Item number"),
         blank(32),
-        f(1, K::Alpha, [result](const RowContext&) -> FieldValue { return *result; },
-          "Result code"),
+        f(
+            1, K::Alpha, [result](const RowContext&) -> FieldValue { return *result; },
+            "Result code"),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, VAUN1, "Unit price quoted"),
     };
@@ -183,18 +184,22 @@ Layout partLic()
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
-        f(1, K::Num, [INSMF](const RowContext& r) -> FieldValue {
-              return personKind(r.text(*INSMF));
-          }, "Participant person kind"),
+        f(
+            1, K::Num,
+            [INSMF](const RowContext& r) -> FieldValue { return personKind(r.text(*INSMF)); },
+            "Participant person kind"),
         f(14, K::Digits, INSMF, "Participant CPF/CNPJ"),
         f(1, K::Num, column("PARTC"), "Participation type"),
         f(50, K::Text, column("NOME"), "Participant name"),
         blank(14),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
-        f(1, K::Alpha, [STATUS](const RowContext& r) -> FieldValue {
-              return r.text(*STATUS) == QLatin1String("A") ? QStringLiteral("S")
-                                                           : QStringLiteral("N");
-          }, "Participation flag"),
+        f(
+            1, K::Alpha,
+            [STATUS](const RowContext& r) -> FieldValue {
+                return r.text(*STATUS) == QLatin1String("A") ? QStringLiteral("S")
+                                                             : QStringLiteral("N");
+            },
+            "Participation flag"),
     };
     l.afterRow = [INSMF, CODIF](const RowContext& r) {
         if (CPF_CNPJ_VALIDO(r.text(*INSMF)))
@@ -268,16 +273,18 @@ Layout licitaca()
         blank(50),
         f(300, K::Line, column("DISCR"), "Object"),
         blank(16),
-        f(2, K::Num, [MODLIC](const RowContext& r) -> FieldValue {
-              return modalityCode(r.text(*MODLIC));
-          }, "Modality"),
+        f(
+            2, K::Num,
+            [MODLIC](const RowContext& r) -> FieldValue { return modalityCode(r.text(*MODLIC)); },
+            "Modality"),
         blank(18),
         f(16, K::Text, column("NUMPRO"), "Administrative file number"),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, column("VALOR"), "Estimated value"),
-        f(1, K::Alpha, [DISCR7](const RowContext& r) -> FieldValue {
-              return judgementCode(r.text(*DISCR7));
-          }, "Judgement"),
+        f(
+            1, K::Alpha,
+            [DISCR7](const RowContext& r) -> FieldValue { return judgementCode(r.text(*DISCR7)); },
+            "Judgement"),
         constant(1, K::Const, QStringLiteral("9")),
         constant(1, K::Const, QStringLiteral("1")),
         blank(16),
@@ -315,9 +322,10 @@ Layout publicidade()
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(8, K::Date, column("DTPUB"), "Publication date"),
-        f(6, K::Num, [rowNumber](const RowContext&) -> FieldValue {
-              return QString::number(*rowNumber);
-          }, "Sequence number"),
+        f(
+            6, K::Num,
+            [rowNumber](const RowContext&) -> FieldValue { return QString::number(*rowNumber); },
+            "Sequence number"),
         f(50, K::Text, column("NOMPUBL"), "Publication medium"),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
     };

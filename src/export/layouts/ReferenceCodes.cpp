@@ -26,7 +26,7 @@ ReferenceCodes ReferenceCodes::load(const QString& refbasFolder, QLatin1String f
 }
 
 std::shared_ptr<const ReferenceCodes> ReferenceCodes::ofRun(const RunValues& run,
-                                                           QLatin1String fileName)
+                                                            QLatin1String fileName)
 {
     if (!run.codeTables)
         return std::make_shared<const ReferenceCodes>(load(run.refbasFolder, fileName));

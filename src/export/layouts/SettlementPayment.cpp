@@ -18,7 +18,6 @@ namespace {
 
 using K = FieldKind;
 
-
 Layout liqEmp()
 {
     const Column ANO = column("ANO");
