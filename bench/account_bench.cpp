@@ -5,12 +5,12 @@
 //
 //   sigfis_account_bench [--workspace DIR] [--scale N] [--accounts N] [--rounds N]
 
+#include "BenchSupport.h"
 #include "app/Paths.h"
 #include "app/Tdm.h"
 #include "data/ReferenceTables.h"
 #include "mapping/AccountMapping.h"
 #include "mapping/CourtTables.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,15 +23,10 @@
 #include <cstdio>
 
 using namespace sigfis;
+using bench::print;
 using namespace sigfis::mapping;
 
 namespace {
-
-void print(const char* format, auto... args)
-{
-    std::printf(format, args...);
-    std::fflush(stdout);
-}
 
 double seconds(const QElapsedTimer& clock)
 {
@@ -66,24 +61,12 @@ int main(int argc, char** argv)
     parser.process(app);
 
     const QString workspace = parser.value(workspaceOption);
-    if (!QFile::exists(workspace + "/vesk.ini")) {
-        print("building the scale-%s workspace in %s ...\n", qPrintable(parser.value(scaleOption)),
-              qPrintable(workspace));
-        demo::DemoOptions options;
-        options.dir = workspace;
-        options.scale = parser.value(scaleOption).toInt();
-        options.force = true;
-        demo::buildDemoWorkspace(options);
-    }
-    PathContext context;
-    context.settingsFile = workspace + "/vesk.ini";
-    Tdm dm(context);
-    if (auto ending = dm.connect()) {
-        print("%s\n", qPrintable(ending->text));
+    const std::unique_ptr<Tdm> dm =
+        bench::openWorkspace(workspace, parser.value(scaleOption).toInt());
+    if (!dm)
         return 1;
-    }
-    Connection& connection = dm.Conexao();
-    const QString refbas = DEVOLVE_CAMINHO(QStringLiteral("RD"), dm.pathContext());
+    Connection& connection = dm->Conexao();
+    const QString refbas = DEVOLVE_CAMINHO(QStringLiteral("RD"), dm->pathContext());
     const int rounds = qMax(1, parser.value(roundsOption).toInt());
     const int wanted = parser.value(accountsOption).toInt();
 

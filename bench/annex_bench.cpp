@@ -4,11 +4,11 @@
 //
 //   sigfis_annex_bench [--workspace DIR] [--scale N] [--month MM] [--entity N] [--rounds N]
 
+#include "BenchSupport.h"
 #include "app/Tdm.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/models/AnnexIX.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,34 +19,9 @@
 #include <cstdio>
 
 using namespace sigfis;
-
-namespace {
-
-// A memory figure of the process from /proc/self/status, in MB ("VmHWM:" the peak, "VmRSS:" now).
-double memoryMb(const QByteArray& field = QByteArrayLiteral("VmHWM:"))
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
-double peakMemoryMb()
-{
-    return memoryMb();
-}
-
-void print(const char* format, auto... args)
-{
-    std::printf(format, args...);
-    std::fflush(stdout);
-}
-
-} // namespace
+using bench::memoryMb;
+using bench::peakMemoryMb;
+using bench::print;
 
 int main(int argc, char** argv)
 {
@@ -81,23 +56,11 @@ int main(int argc, char** argv)
     };
 
     const QString workspace = parser.value(workspaceOption);
-    if (!QFile::exists(workspace + "/vesk.ini")) {
-        print("building the scale-%s workspace in %s ...\n", qPrintable(parser.value(scaleOption)),
-              qPrintable(workspace));
-        demo::DemoOptions options;
-        options.dir = workspace;
-        options.scale = parser.value(scaleOption).toInt();
-        options.force = true;
-        demo::buildDemoWorkspace(options);
-    }
-    PathContext paths;
-    paths.settingsFile = workspace + "/vesk.ini";
-    Tdm dm(paths);
-    if (auto ending = dm.connect()) {
-        print("%s\n", qPrintable(ending->text));
+    const std::unique_ptr<Tdm> dm =
+        bench::openWorkspace(workspace, parser.value(scaleOption).toInt());
+    if (!dm)
         return 1;
-    }
-    Connection& connection = dm.Conexao();
+    Connection& connection = dm->Conexao();
     const ReportContext context = reportContextFor(
         currentYear(connection), parser.value(monthOption), parser.value(entityOption).toInt());
     AnnexIXOptions options;

@@ -5,11 +5,11 @@
 //
 //   sigfis_inventory_bench [--workspace DIR] [--scale N] [--month MM] [--entity N] [--rounds N]
 
+#include "BenchSupport.h"
 #include "app/Tdm.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/models/Model12.h"
 #include "reports/models/Model18.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,27 +21,10 @@
 #include <functional>
 
 using namespace sigfis;
+using bench::peakMemoryMb;
+using bench::print;
 
 namespace {
-
-// Peak resident memory of the process, in MB (VmHWM).
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
-void print(const char* format, auto... args)
-{
-    std::printf(format, args...);
-    std::fflush(stdout);
-}
 
 struct Measured {
     double read = 1e9, build = 1e9, pdf = 1e9;
@@ -103,23 +86,11 @@ int main(int argc, char** argv)
     parser.process(app);
 
     const QString workspace = parser.value(workspaceOption);
-    if (!QFile::exists(workspace + "/vesk.ini")) {
-        print("building the scale-%s workspace in %s ...\n", qPrintable(parser.value(scaleOption)),
-              qPrintable(workspace));
-        demo::DemoOptions options;
-        options.dir = workspace;
-        options.scale = parser.value(scaleOption).toInt();
-        options.force = true;
-        demo::buildDemoWorkspace(options);
-    }
-    PathContext paths;
-    paths.settingsFile = workspace + "/vesk.ini";
-    Tdm dm(paths);
-    if (auto ending = dm.connect()) {
-        print("%s\n", qPrintable(ending->text));
+    const std::unique_ptr<Tdm> dm =
+        bench::openWorkspace(workspace, parser.value(scaleOption).toInt());
+    if (!dm)
         return 1;
-    }
-    Connection& connection = dm.Conexao();
+    Connection& connection = dm->Conexao();
     const ReportContext context = reportContextFor(
         currentYear(connection), parser.value(monthOption), parser.value(entityOption).toInt());
     const int rounds = std::max(1, parser.value(roundsOption).toInt());

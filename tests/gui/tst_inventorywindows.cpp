@@ -2,6 +2,7 @@
 // (model 21): the text and the row they keep in the year's data folder, the sums the panel
 // shows, and their messages.
 
+#include "ReadOnlyFolder.h"
 #include "SuiteDatabase.h"
 #include "app/gui/UserDialogs.h"
 #include "data/Table.h"
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 using namespace sigfis;
+using sigfis::test::ReadOnlyFolder;
 using namespace sigfis::gui;
 using sigfis::test::SuiteDatabase;
 
@@ -61,38 +63,6 @@ struct Harness {
         setReportPreviewHandler({});
     }
     QString file(const QString& name) const { return context.dataFolder + name; }
-};
-
-// The data folder made read-only for as long as it lives; `ok` false when nothing here stops
-// a write (the superuser without the immutable flag).
-struct ReadOnlyFolder {
-    QString path;
-    bool ok = false;
-    bool immutable = false;
-    explicit ReadOnlyFolder(const QString& folder) : path(folder)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-        ok = !canWrite();
-        if (!ok) {
-            immutable =
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-            ok = immutable && !canWrite();
-        }
-    }
-    ~ReadOnlyFolder()
-    {
-        if (immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool canWrite() const
-    {
-        QFile probe(QDir(path).filePath(QStringLiteral("probe")));
-        const bool written = probe.open(QIODevice::WriteOnly);
-        if (written)
-            probe.remove();
-        return written;
-    }
 };
 
 void type(QLineEdit* box, const QString& text)

@@ -2,6 +2,8 @@
 // sums: their contents, the files of models 17 and 21, and each report rendered to PDF and read
 // back.
 
+#include "PdfText.h"
+#include "ReadOnlyFolder.h"
 #include "SuiteDatabase.h"
 #include "data/Table.h"
 #include "reports/engine/ReportEngine.h"
@@ -20,49 +22,11 @@
 #include <QtTest>
 
 using namespace sigfis;
+using sigfis::test::Pdf;
+using sigfis::test::ReadOnlyFolder;
 using sigfis::test::SuiteDatabase;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-struct Pdf {
-    QString text; // pdftotext -layout, runs of blanks made one
-    QStringList pages;
-    int pageCount = 0;
-
-    static Pdf of(const ReportDescription& report, const QString& path)
-    {
-        Pdf pdf;
-        const int painted = saveReportPdf(report, path);
-        const QString raw =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-        for (const QString& page : raw.split(QLatin1Char('\f'))) {
-            if (!page.trimmed().isEmpty())
-                pdf.pages.append(page.simplified());
-        }
-        pdf.text = pdf.pages.join(QLatin1Char(' '));
-        const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                               .match(run(QStringLiteral("pdfinfo"), {path}));
-        pdf.pageCount = pages.hasMatch() ? pages.captured(1).toInt() : -1;
-        if (painted != pdf.pageCount)
-            pdf.pageCount = -painted;
-        return pdf;
-    }
-
-    void expect(const QStringList& texts) const
-    {
-        for (const QString& expected : texts)
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
-    }
-};
 
 Decimal money(const char* text)
 {
@@ -184,39 +148,6 @@ ReportContext march(int entity)
 {
     return reportContextFor(QStringLiteral("2011"), QStringLiteral("03"), entity);
 }
-
-// A folder in which nothing can be written, for as long as it lives (the owner's permissions do
-// not stop the superuser, the immutable flag does). `ok` is false when neither holds here.
-struct ReadOnlyFolder {
-    QString path;
-    bool ok = false;
-    bool immutable = false;
-
-    explicit ReadOnlyFolder(const QString& folder) : path(folder)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-        ok = !canWrite();
-        if (!ok) {
-            immutable =
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-            ok = immutable && !canWrite();
-        }
-    }
-    ~ReadOnlyFolder()
-    {
-        if (immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool canWrite() const
-    {
-        QFile probe(QDir(path).filePath(QStringLiteral("probe")));
-        const bool written = probe.open(QIODevice::WriteOnly);
-        if (written)
-            probe.remove();
-        return written;
-    }
-};
 
 } // namespace
 

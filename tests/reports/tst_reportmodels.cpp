@@ -1,6 +1,7 @@
 // The report models and annexes on a small year with known sums: their contents, and each one
 // rendered to PDF and read back.
 
+#include "PdfText.h"
 #include "SuiteDatabase.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/models/AnnexIX.h"
@@ -18,43 +19,10 @@
 #include <QtTest>
 
 using namespace sigfis;
+using sigfis::test::Pdf;
 using sigfis::test::SuiteDatabase;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-struct Pdf {
-    QString text; // pdftotext -layout, runs of blanks made one
-    QStringList pages;
-    int pageCount = 0;
-
-    static Pdf of(const ReportDescription& report, const QString& path)
-    {
-        Pdf pdf;
-        const int painted = saveReportPdf(report, path);
-        const QString raw =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-        for (const QString& page : raw.split(QLatin1Char('\f'))) {
-            if (!page.trimmed().isEmpty())
-                pdf.pages.append(page.simplified());
-        }
-        pdf.text = pdf.pages.join(QLatin1Char(' '));
-        const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                               .match(run(QStringLiteral("pdfinfo"), {path}));
-        pdf.pageCount = pages.hasMatch() ? pages.captured(1).toInt() : -1;
-        if (painted != pdf.pageCount)
-            pdf.pageCount = -painted;
-        return pdf;
-    }
-};
 
 QString hex(const QByteArray& bytes)
 {

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the benches of the windows and reports share: printing as they go, the process's memory,
+// and the scale-N workspace they measure on, built the first time.
+
+#include "app/Tdm.h"
+#include "tools/demo/DemoWorkspace.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+
+namespace sigfis::bench {
+
+inline void print(const char* format, auto... args)
+{
+    std::printf(format, args...);
+    std::fflush(stdout);
+}
+
+// A memory figure of the process from /proc/self/status, in MB ("VmHWM:" the peak, "VmRSS:" now).
+inline double memoryMb(const QByteArray& field = QByteArrayLiteral("VmHWM:"))
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+inline double peakMemoryMb()
+{
+    return memoryMb();
+}
+
+// The data module of the workspace in `dir`, the workspace built at `scale` first when it is
+// missing; null (the reason printed) when the year's database does not open.
+inline std::unique_ptr<Tdm> openWorkspace(const QString& dir, int scale)
+{
+    if (!QFile::exists(dir + QStringLiteral("/vesk.ini"))) {
+        print("building the scale-%d workspace in %s ...\n", scale, qPrintable(dir));
+        demo::DemoOptions options;
+        options.dir = dir;
+        options.scale = scale;
+        options.force = true;
+        demo::buildDemoWorkspace(options);
+    }
+    PathContext paths;
+    paths.settingsFile = dir + QStringLiteral("/vesk.ini");
+    auto dm = std::make_unique<Tdm>(paths);
+    if (auto ending = dm->connect()) {
+        print("%s\n", qPrintable(ending->text));
+        return nullptr;
+    }
+    return dm;
+}
+
+} // namespace sigfis::bench
