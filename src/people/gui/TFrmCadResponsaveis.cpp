@@ -100,7 +100,7 @@ TFrmCadResponsaveis::TFrmCadResponsaveis(Connection& connection, const QString& 
     connect(btnAnterior, &QPushButton::clicked, this, [this] { navigate(Move::Prior); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { navigate(Move::Next); });
     connect(btnUltimo, &QPushButton::clicked, this, [this] { navigate(Move::Last); });
-    resize(640, 460);
+    resize(720, 460);
 }
 
 TFrmCadResponsaveis::~TFrmCadResponsaveis() = default;
