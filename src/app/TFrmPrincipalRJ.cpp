@@ -108,8 +108,6 @@ TFrmPrincipalRJ::TFrmPrincipalRJ(Tdm& dm, const UserRegistry& registry, QWidget*
 
 void TFrmPrincipalRJ::buildMenu()
 {
-    auto nothingYet = [](QMenu* menu, const QString& caption) { menu->addAction(caption); };
-
     auto item = [this](QMenu* menu, const QString& caption, void (TFrmPrincipalRJ::*slot)()) {
         connect(menu->addAction(caption), &QAction::triggered, this, slot);
     };
