@@ -7,20 +7,18 @@
 #include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
 #include "export/RecordFile.h"
+#include "export/WriterLanes.h"
 #include "export/layouts/Layouts.h"
 #include "export/layouts/ReferenceCodes.h"
 
 #include <QDate>
 #include <QDir>
 
+#include <chrono>
+#include <thread>
+
 namespace sigfis {
 namespace {
-
-// How often the per-file progress is reported (rows); the bar need not move on every row.
-constexpr qint64 kProgressStep = 2048;
-// Rows written before the next ones are fetched on another thread: a file of a few rows is over
-// before a thread would pay for its start.
-constexpr qint64 kRowsBeforeReaderThread = 64;
 
 UserMessage attention(UserMessage::Icon icon, const QString& text)
 {
@@ -186,10 +184,7 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         observer_.titleChanged(QString());
         observer_.overallProgress(0, total_);
         outcome_.result = RunOutcome::Result::Finished;
-        for (const WriterEntry& entry : writers) {
-            startPreloadsDuring(entry);
-            runWriter(entry, layoutOf(entry));
-        }
+        writeFiles(writers);
         // The log is kept on disk as well as in memory (the old program wrote it when the log
         // was closed; nothing reads it back, so writing it now loses nothing).
         saveLog();
@@ -239,10 +234,12 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     return outcome_;
 }
 
-bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, RecordFile* file,
-                                WriterState* state)
+bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, WriterTurn* turn)
 {
-    stopIfRequested();
+    // A file already begun on its lane is the one a request to stop interrupts: it is shown as
+    // begun, and its end tells how far it got.
+    if (CONDICAO != QLatin1String("0") || !turn)
+        stopIfRequested();
     if (Parar_ || !values_.parameters.isTicked(row.file))
         return false;
 
@@ -250,12 +247,9 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
         row.state = FileState::Filling;
         observer_.fileStarted(row);
         letEventsThrough();
-        if (file) {
+        // The file itself was created on its lane.
+        if (turn)
             writing_ = row.file;
-            file->create(); // CRIA_ARQUIVO
-            state->StatusArquivo = QStringLiteral("1");
-            state->FiltroDestino.clear();
-        }
         return true;
     }
 
@@ -266,9 +260,9 @@ bool ExportRun::ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, Rec
         row.state =
             CONDICAO == QLatin1String("2") ? FileState::GeneratedWithErrors : FileState::Generated;
         row.hasFinalValues = true;
-        row.records = file->recordCount();
+        row.records = turn->file().recordCount();
         row.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        row.size = sizeText(file->size());
+        row.size = sizeText(turn->file().size());
         row.note = CONDICAO == QLatin1String("2") ? QStringLiteral("COM ERROS!") : QString();
         ++outcome_.filesGenerated;
     }
@@ -320,134 +314,116 @@ void ExportRun::startPreload(const Layout& layout)
     preloads_.emplace(&layout, std::move(preload));
 }
 
-void ExportRun::runWriter(const WriterEntry& entry, const Layout* layout)
+void ExportRun::writeFiles(std::span<const WriterEntry> writers)
 {
-    if (layout && layout->runs && !layout->runs(values_))
-        return;
+    // The writers that write a file in this run; the others only show their title.
+    const auto writes = [this](const WriterEntry& entry, const Layout* layout) {
+        return layout && (!layout->runs || layout->runs(values_)) &&
+               values_.parameters.isTicked(QString::fromLatin1(entry.file));
+    };
+    WriterLanes lanes(connection_, settings_.lanes);
+    std::map<size_t, std::shared_ptr<WriterTurn>> turns; // by the writer's place, until reported
+    // Whatever way this ends, no lane writes any more and the files never reported are gone.
+    struct Cleanup {
+        WriterLanes& lanes;
+        std::map<size_t, std::shared_ptr<WriterTurn>>& turns;
+        ~Cleanup()
+        {
+            lanes.stop();
+            for (auto& [place, turn] : turns)
+                turn->discard();
+        }
+    } cleanup{lanes, turns};
 
-    FileStatusRow row;
-    row.file = QString::fromLatin1(entry.file);
-    row.title = QString::fromUtf8(entry.title);
-    observer_.titleChanged(row.title);
-
-    if (!layout)
-        throw AppError(QStringLiteral(u"Layout não encontrado para ") + row.file);
-
-    RecordFile file(values_.PastaSaida + row.file, RecordFile::kDefaultChunkSize,
-                    settings_.checkOnly ? RecordFile::Mode::CountOnly : RecordFile::Mode::Write);
-    WriterState state(entry, log_, connection_);
-    state.onLogged = [this](const ErrorEntry& e) { observer_.errorLogged(e); };
-    if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, &file, &state))
-        return;
-
-    // A preload not started earlier in the run starts now, while the writer's statement runs.
-    startPreload(*layout);
-    if (preloads_.count(layout)) {
-        state.setPreloaded([this, layout] {
-            const Preload& preload = preloads_.at(layout);
-            preloadWork_->wait(preload.ticket);
-            return *preload.result;
-        });
-    }
-    const SqlText sql = layout->statement(values_, state);
-    // ABRE_CONSULTA: the statement goes to the "SQL dos Arquivos" page first.
-    const QString logged =
-        QStringLiteral(" \n--############ ") + row.file.toUpper() + QStringLiteral(" (") +
-        row.title + QStringLiteral(") ############\n \n") + sql.display() + QLatin1Char('\n');
-    sql_ += logged;
-    observer_.sqlLogged(logged);
-
-    Cursor cursor = connection_.query(sql.text(), sql.params());
-    if (!cursor.next()) {
-        file.closeAndDeleteIfEmpty(); // SEM_DADOS
-        state.StatusArquivo = QStringLiteral("3");
-    } else {
-        if (layout->prepare)
-            layout->prepare(values_, state);
-        // How each field is written, settled on the first row: fixed texts (blanks, literals)
-        // encoded once and joined, columns read straight from the cursor, the rest through
-        // their functions.
-        struct Step {
-            enum class How { Fixed, ColumnText, ColumnAmount, ColumnDate, Function } how;
-            const LayoutField* field = nullptr;
-            int column = -1;
-            QString fixed;
-        };
-        std::vector<Step> steps;
-        auto plan = [&]() {
-            for (const LayoutField& field : layout->fields) {
-                const bool fixed =
-                    (field.kind == FieldKind::Blank && !field.value) || field.literal;
-                if (fixed) {
-                    const FieldValue value =
-                        field.literal ? FieldValue(*field.literal) : FieldValue{};
-                    if (steps.empty() || steps.back().how != Step::How::Fixed)
-                        steps.push_back(Step{Step::How::Fixed, nullptr, -1, {}});
-                    appendField(steps.back().fixed, field.kind, field.width, value);
-                    continue;
+    // Writers go to the lanes in their order, as far ahead as a lane is free.
+    size_t dispatched = 0;
+    const auto dispatch = [&] {
+        while (dispatched < writers.size() && !Parar_ && !interruption::requested()) {
+            const WriterEntry& entry = writers[dispatched];
+            const Layout* layout = layoutOf(entry);
+            if (writes(entry, layout)) {
+                if (!lanes.hasFreeLane())
+                    return;
+                startPreloadsDuring(entry);
+                // A preload not started earlier in the run starts now, with the writer.
+                startPreload(*layout);
+                WriterTurn::PreloadWait preloaded;
+                if (const auto it = preloads_.find(layout); it != preloads_.end()) {
+                    preloaded = [work = preloadWork_.get(), preload = it->second] {
+                        work->wait(preload.ticket);
+                        return *preload.result;
+                    };
                 }
-                Step step{Step::How::Function, &field, -1, {}};
-                if (field.source) {
-                    step.how = field.kind == FieldKind::Amount ? Step::How::ColumnAmount
-                               : field.kind == FieldKind::Date ? Step::How::ColumnDate
-                                                               : Step::How::ColumnText;
-                }
-                steps.push_back(std::move(step));
+                auto turn = std::make_shared<WriterTurn>(entry, *layout, values_,
+                                                         settings_.checkOnly, preloaded);
+                if (!lanes.start(turn))
+                    return;
+                turns.emplace(dispatched, std::move(turn));
+            } else {
+                startPreloadsDuring(entry);
             }
-        };
-        QString record;
-        record.reserve(layout->recordLength + 16);
-        QString scratch;
-        qint64 rows = 0;
-        do {
-            const RowContext context(cursor, values_, state);
-            if (layout->beforeRow)
-                layout->beforeRow(context);
-            if (rows == 0)
-                plan();
-            record.resize(0);
-            for (Step& step : steps) {
-                // A column is resolved when first read, as a function reading it would be.
-                if (step.column < 0 && step.field && step.field->source &&
-                    step.how != Step::How::Function)
-                    step.column = step.field->source->index(cursor);
-                switch (step.how) {
-                case Step::How::Fixed:
-                    record.append(step.fixed);
-                    break;
-                case Step::How::ColumnText:
-                    appendTextField(record, step.field->kind, step.field->width,
-                                    cursor.textInto(step.column, scratch));
-                    break;
-                case Step::How::ColumnAmount:
-                    appendAmountField(record, step.field->width, cursor.decimal(step.column));
-                    break;
-                case Step::How::ColumnDate:
-                    appendDateField(record, step.field->width, cursor.date(step.column));
-                    break;
-                case Step::How::Function:
-                    appendField(record, step.field->kind, step.field->width,
-                                step.field->value ? step.field->value(context) : FieldValue{});
-                    break;
-                }
+            ++dispatched;
+        }
+    };
+
+    // The files are reported one after another, in the writers' order.
+    for (size_t place = 0; place < writers.size(); ++place) {
+        const WriterEntry& entry = writers[place];
+        const Layout* layout = layoutOf(entry);
+        while (dispatched <= place && !Parar_ && writes(entry, layout) && !lanes.hasFreeLane()) {
+            // The lanes are letting go of files already reported.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        dispatch();
+        if (layout && layout->runs && !layout->runs(values_))
+            continue;
+
+        FileStatusRow row;
+        row.file = QString::fromLatin1(entry.file);
+        row.title = QString::fromUtf8(entry.title);
+        observer_.titleChanged(row.title);
+        if (!layout)
+            throw AppError(QStringLiteral(u"Layout não encontrado para ") + row.file);
+
+        const auto found = turns.find(place);
+        std::shared_ptr<WriterTurn> turn = found == turns.end() ? nullptr : found->second;
+        if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, turn.get()))
+            continue;
+        if (!turn)
+            throw AppError(QStringLiteral(u"Nenhuma conexão livre para gerar ") + row.file);
+
+        // What the writer shows, as it comes; the lanes take the next files meanwhile.
+        for (;;) {
+            WriterTurn::News news = lanes.take(*turn, std::chrono::milliseconds(50));
+            for (const QString& logged : std::as_const(news.sql)) {
+                sql_ += logged;
+                observer_.sqlLogged(logged);
             }
-            stopIfRequested();
-            file.append(record);
-            if (layout->afterRow)
-                layout->afterRow(context);
-            if (++rows % kProgressStep == 0)
-                observer_.fileProgress(rows);
-            // From here the engine fetches the next rows on another core while one is written.
-            if (rows == kRowsBeforeReaderThread)
-                cursor.readOnThread();
-        } while (cursor.next());
-        observer_.fileProgress(rows);
-        file.close();
+            for (const ErrorEntry& e : std::as_const(news.errors)) {
+                if (log_.ESCREVE_ERRO(e.SEQ, e.TIPO, e.ID, e.ERRO, e.SOLUCAO))
+                    observer_.errorLogged(log_.entries().back());
+            }
+            if (news.rows >= 0)
+                observer_.fileProgress(news.rows);
+            if (news.finished)
+                break;
+            dispatch();
+        }
+        turns.erase(place);
+        if (const std::exception_ptr error = turn->error()) {
+            // The file stopped half-way keeps its whole records under its name.
+            lanes.stop();
+            try {
+                turn->file().publish();
+            } catch (const AppError&) {
+                // The writer's own error is the one to report.
+            }
+            std::rethrow_exception(error);
+        }
+        turn->commit();
+        ESCREVE_ESTATUS(turn->status(), row, turn.get());
+        preloads_.erase(layout);
     }
-    // The file's time includes letting go of its extra work.
-    state.endWork();
-    ESCREVE_ESTATUS(state.StatusArquivo, row, &file, &state);
-    preloads_.erase(layout);
 }
 
 } // namespace sigfis

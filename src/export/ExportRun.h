@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sigfis {
@@ -85,6 +86,9 @@ struct RunSettings {
     LogFormat errorLogFormat = LogFormat::Xml;
     // Every writer runs and checks its rows, the error log is written, but no file is.
     bool checkOnly = false;
+    // Files written at once, each on an attachment of its own: the second core works on the
+    // next file while one file's rows are fetched. 1 writes them one after another.
+    int lanes = 2;
 };
 
 struct RunOutcome {
@@ -122,10 +126,10 @@ public:
     static std::vector<Layout> layouts();
 
 private:
-    void runWriter(const WriterEntry& entry, const Layout* layout);
+    // Writes the ticked files on the lanes and reports them in the writers' order.
+    void writeFiles(std::span<const WriterEntry> writers);
     void saveLog() const;
-    bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class RecordFile* file,
-                         WriterState* state);
+    bool ESCREVE_ESTATUS(const QString& CONDICAO, FileStatusRow& row, class WriterTurn* turn);
     bool letEventsThrough();
     // Throws when the program was asked to stop (a signal): the run ends where it is.
     void stopIfRequested() const;

@@ -5,10 +5,15 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace sigfis {
 
-RecordFile::RecordFile(QString path, qsizetype chunkSize, Mode mode)
-    : path_(std::move(path)), file_(path_), chunkSize_(std::max<qsizetype>(chunkSize, 1)),
+RecordFile::RecordFile(QString path, qsizetype chunkSize, Mode mode, QString stagingPath)
+    : path_(std::move(path)), stagingPath_(stagingPath.isEmpty() ? path_ : std::move(stagingPath)),
+      file_(stagingPath_), chunkSize_(std::max<qsizetype>(chunkSize, 1)),
       counting_(mode == Mode::CountOnly)
 {
 }
@@ -35,7 +40,7 @@ void RecordFile::create()
         countingOpen_ = true;
         return;
     }
-    if (QFile old(path_); old.exists() && !old.remove()) {
+    if (QFile old(stagingPath_); old.exists() && !old.remove()) {
         throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(path_), old.errorString()));
     }
@@ -91,6 +96,41 @@ bool RecordFile::closeAndDeleteIfEmpty()
     return true;
 }
 
+void RecordFile::publish()
+{
+    close();
+    if (counting_ || stagingPath_ == path_ || !QFile::exists(stagingPath_))
+        return;
+    // rename() replaces a former file of the final name in one step.
+    if (std::rename(QFile::encodeName(stagingPath_).constData(),
+                    QFile::encodeName(path_).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        throw AppError(QStringLiteral(u"Erro ao gravar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(path_), reason));
+    }
+}
+
+void RecordFile::deleteStaged() noexcept
+{
+    if (file_.isOpen())
+        file_.close();
+    buffer_.clear();
+    recordEnds_.clear();
+    if (!counting_ && stagingPath_ != path_)
+        QFile::remove(stagingPath_);
+}
+
+void RecordFile::deleteAll()
+{
+    if (counting_)
+        return;
+    deleteStaged();
+    if (QFile old(path_); old.exists() && !old.remove()) {
+        throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
+                           .arg(QDir::toNativeSeparators(path_), old.errorString()));
+    }
+}
+
 void RecordFile::writeBuffer()
 {
     if (buffer_.isEmpty())
@@ -128,7 +168,7 @@ void RecordFile::fail(const QString& reason)
     recordEnds_.clear();
     if (file_.isOpen()) {
         if (!file_.resize(writtenBytes_))
-            QFile::resize(path_, writtenBytes_);
+            QFile::resize(stagingPath_, writtenBytes_);
         file_.close();
     }
     throw AppError(QStringLiteral(u"Erro ao gravar o arquivo %1: %2")

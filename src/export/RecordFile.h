@@ -20,8 +20,10 @@ public:
     // no file: nothing on disk is created, replaced or deleted).
     enum class Mode { Write, CountOnly };
 
+    // With a `stagingPath`, the records go to that file until publish() renames it to `path`;
+    // messages always name `path`.
     explicit RecordFile(QString path, qsizetype chunkSize = kDefaultChunkSize,
-                        Mode mode = Mode::Write);
+                        Mode mode = Mode::Write, QString stagingPath = {});
     // Writes what is still buffered and closes, without throwing (errors are reported only by
     // close()).
     ~RecordFile();
@@ -39,6 +41,14 @@ public:
     // Returns whether the file was deleted.
     bool closeAndDeleteIfEmpty();
 
+    // For a staged file: closes it and renames it to the final name, replacing a former file
+    // (nothing when it was never created).
+    void publish();
+    // For a staged file: closes it and deletes it (nothing happens to the final name).
+    void deleteStaged() noexcept;
+    // Deletes the staged file and a former file of the final name.
+    void deleteAll();
+
     const QString& path() const { return path_; }
     bool isOpen() const { return counting_ ? countingOpen_ : file_.isOpen(); }
     // Records in the file, or buffered for it (after a failed write: those the file kept).
@@ -51,6 +61,7 @@ private:
     [[noreturn]] void fail(const QString& reason);
 
     QString path_;
+    QString stagingPath_; // where the records go; path_ unless staged
     QFile file_;
     qsizetype chunkSize_;
     QByteArray buffer_;

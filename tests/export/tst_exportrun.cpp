@@ -558,17 +558,39 @@ private Q_SLOTS:
 
     // A request to stop (what SIGINT and SIGTERM do) ends the run in the middle of a file: the
     // run fails with a message naming that file, which keeps only whole records, and no later
-    // file is started.
+    // file is started, nor shows though it was being written ahead.
     void requestToStopEndsTheRunMidFile()
     {
         ExportFixture fx;
         addSmallBudget(fx);
-        fx.tickOnly(kAvailable);
+        // Orgao.txt first, so that the files after it are written ahead on the other lane.
+        QStringList fromOrgao;
+        bool reached = false;
+        for (const WriterEntry& w : exportWriters()) {
+            const QString file = QString::fromLatin1(w.file);
+            reached = reached || file == QStringLiteral("Orgao.txt");
+            if (reached && kAvailable.contains(file))
+                fromOrgao << file;
+        }
+        fx.tickOnly(fromOrgao);
         fx.writeReferenceTables();
+        // The request comes once the user has seen Orgao.txt begin, as a signal would.
+        struct Observer : test::RecordingObserver {
+            std::atomic<bool> orgaoShown{false};
+            void fileStarted(const FileStatusRow& row) override
+            {
+                RecordingObserver::fileStarted(row);
+                if (row.file == QStringLiteral("Orgao.txt"))
+                    orgaoShown = true;
+            }
+        } observer;
         std::vector<Layout> layouts = allLayouts();
         Layout& orgao = layoutNamed(layouts, "GERA_ORGAO");
-        orgao.afterRow = [](const RowContext&) { interruption::request(); };
-        test::RecordingObserver observer;
+        orgao.afterRow = [&observer](const RowContext&) {
+            while (!observer.orgaoShown)
+                QThread::msleep(1);
+            interruption::request();
+        };
         ExportRun run(fx.db().connection(), observer, layouts);
         const RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
                                    fx.outputFolder() + QStringLiteral("LOG.XML")};
@@ -576,6 +598,7 @@ private Q_SLOTS:
         interruption::clear();
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
         QVERIFY(outcome.interrupted);
+        QVERIFY2(!observer.started.isEmpty(), qPrintable(outcome.finalMessage.text));
         QCOMPARE(observer.started.last().file, QStringLiteral("Orgao.txt"));
         QVERIFY(!observer.finishedRow(QStringLiteral("Orgao.txt")));
         QVERIFY(outcome.finalMessage.text.startsWith(
@@ -590,6 +613,8 @@ private Q_SLOTS:
         QCOMPARE(lines.first().size(), 89);
         // The log of the run so far is kept.
         QVERIFY(QFile::exists(settings.errorLogPath));
+        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("LOG.XML")} + QStringList{QStringLiteral("Orgao.txt")});
     }
 
     void sizeText_data()
