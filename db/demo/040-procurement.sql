@@ -79,8 +79,8 @@ END^
 
 /* The varied year: 400 more creditors per unit of scale (40 000 at scale 100), with names and
    addresses that fill their columns, accents, addresses typed over two lines, and 3 in 100
-   with a document the error log must catch (wrong check digit, too few digits, all digits
-   equal, a word, empty or none). Multiples of 3 are persons, as above. */
+   with a document the error log must catch (wrong check digit, a digit missing or one too
+   many, a word, empty or none). Multiples of 3 are persons, as above. */
 EXECUTE BLOCK AS
 DECLARE VARIABLE SHAPE INTEGER;
 DECLARE VARIABLE S BIGINT;
@@ -147,7 +147,7 @@ BEGIN
                      0, SUBSTRING(DOC FROM 1 FOR CHAR_LENGTH(DOC) - 1) ||
                         MOD(CAST(RIGHT(DOC, 1) AS INTEGER) + 1, 10),
                      1, SUBSTRING(REPLACE(REPLACE(REPLACE(DOC, '.', ''), '/', ''), '-', '') FROM 1 FOR 10),
-                     2, '222.222.222-22',
+                     2, DOC || MOD(S / 7, 10),
                      3, 'ISENTO',
                      4, '',
                      NULL);
