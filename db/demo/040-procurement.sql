@@ -79,7 +79,7 @@ END^
 
 /* The varied year: 400 more creditors per unit of scale (40 000 at scale 100), with names and
    addresses that fill their columns, accents, addresses typed over two lines, and 3 in 100
-   with a document the error log must catch (wrong check digit, a digit missing or one too
+   with a document the error log must catch (wrong check digit, too few digits or one too
    many, a word, empty or none). Multiples of 3 are persons, as above. */
 EXECUTE BLOCK AS
 DECLARE VARIABLE SHAPE INTEGER;

@@ -191,7 +191,7 @@ void TestDemoShapes::invalidDocumentsUsedByManyCommitments()
                  variedInvalid.size() * 100 <= 6 * variedAll,
              qPrintable(QStringLiteral("%1 of %2").arg(variedInvalid.size()).arg(variedAll)));
 
-    // The documents that fail come in every kind: wrong check digit, a digit missing or one
+    // The documents that fail come in every kind: wrong check digit, too few digits or one
     // too many, a word, empty and none.
     for (const QString& kind :
          {QStringLiteral("INSMF IS NULL"), QStringLiteral("INSMF = ''"),
