@@ -3,14 +3,19 @@
 
    SCALE multiplies the volume of the busiest month (PEAK_MONTH): about 1 250 commitments and
    10 000 journal lines per unit of scale; the other months keep a small town's volume.
-   SEED starts every pseudo-random sequence, so the same settings give the same database. */
+   SEED starts every pseudo-random sequence, so the same settings give the same database.
+   SHAPE chooses the kind of year: 0 the standard one; 1 a varied one, built to differ from it
+   (many more creditors, contracts and appropriation lines, settlements paid in several parts
+   from many bank accounts, long texts with accents and line breaks, and a large share of rows
+   the error log must catch). Every branch on SHAPE leaves the standard year as it is. */
 
 CREATE TABLE DEMO_SETTINGS (
   SCALE      INTEGER NOT NULL,
   SEED       INTEGER NOT NULL,
-  PEAK_MONTH INTEGER NOT NULL
+  PEAK_MONTH INTEGER NOT NULL,
+  SHAPE      INTEGER NOT NULL
 );
-INSERT INTO DEMO_SETTINGS (SCALE, SEED, PEAK_MONTH) VALUES (1, 20110301, 3);
+INSERT INTO DEMO_SETTINGS (SCALE, SEED, PEAK_MONTH, SHAPE) VALUES (1, 20110301, 3, 0);
 
 /* Court reference tables as the REFBAS module publishes them; the workspace builder writes
    them out as data packets before the cleanup drops them. */
@@ -115,4 +120,69 @@ BEGIN
   SUSPEND;
 END^
 
+SET TERM ; ^
+
+/* The varied year's city hall pays from many bank accounts (numbered 1..n), and a few per
+   cent of its creditors carry a document the error log must catch (numbered 1..n). */
+CREATE TABLE DEMO_CONTA (
+  N     INTEGER NOT NULL PRIMARY KEY,
+  CONTA VARCHAR(12),
+  BALCO VARCHAR(30)
+);
+CREATE TABLE DEMO_INVALIDO (
+  N     INTEGER NOT NULL PRIMARY KEY,
+  CODIF INTEGER
+);
+
+/* Long texts for the varied year: 256 descriptions of 30 to 1 000 characters, in upper and
+   lower case with accents, punctuation and line breaks as users type them (CR LF, and a lone
+   LF where the text was pasted from elsewhere). Rows pick one by a pseudo-random number, so
+   texts vary without building one per row. */
+CREATE TABLE DEMO_TEXTO (
+  N     INTEGER NOT NULL PRIMARY KEY,
+  TEXTO VARCHAR(1000)
+);
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE N INTEGER = 0;
+DECLARE VARIABLE S BIGINT = 7177;
+DECLARE VARIABLE L INTEGER;
+DECLARE VARIABLE W INTEGER;
+DECLARE VARIABLE T VARCHAR(1100);
+DECLARE VARIABLE WORD VARCHAR(40);
+BEGIN
+  WHILE (N < 256) DO
+  BEGIN
+    L = 30 + MOD(N * 613, 971);
+    T = ''; W = 0;
+    WHILE (CHAR_LENGTH(T) < L) DO
+    BEGIN
+      S = MOD(S * 48271, 2147483647);
+      WORD = DECODE(MOD(S, 64),
+        0, 'AQUISIÇÃO', 1, 'DE', 2, 'MATERIAL', 3, 'ELÉTRICO', 4, 'HIDRÁULICO', 5, 'PARA',
+        6, 'MANUTENÇÃO', 7, 'DAS', 8, 'ESCOLAS', 9, 'MUNICIPAIS,', 10, 'CONFORME', 11, 'SOLICITAÇÃO Nº',
+        12, 'ÓRGÃO', 13, 'SAÚDE', 14, 'PÚBLICA;', 15, 'CONTRATAÇÃO', 16, 'SERVIÇOS', 17, 'TÉCNICOS',
+        18, 'ESPECIALIZADOS', 19, 'EM', 20, 'ENGENHARIA', 21, 'ÁREA', 22, 'URBANA E RURAL', 23, 'LOCAÇÃO',
+        24, 'VEÍCULOS', 25, 'ÔNIBUS', 26, 'TRANSPORTE', 27, 'ALUNOS', 28, 'ATENÇÃO', 29, 'BÁSICA',
+        30, 'EXERCÍCIO', 31, 'ORÇAMENTÁRIO', 32, 'CRÉDITO', 33, 'REFERÊNCIA:', 34, 'PROCESSO',
+        35, 'ADMINISTRATIVO', 36, 'LICITAÇÃO', 37, 'PREGÃO ELETRÔNICO', 38, 'AÇÕES', 39, 'EDUCAÇÃO',
+        40, 'INFÂNCIA', 41, 'CRIANÇAS', 42, 'construção', 43, 'reforma e ampliação', 44, 'prédio',
+        45, 'secretaria', 46, 'município', 47, 'período', 48, 'março/2011', 49, 'medição',
+        50, 'pavimentação', 51, 'drenagem', 52, 'iluminação', 53, 'ÁGUA', 54, 'ESGOTO',
+        55, 'ÍNDICE', 56, 'REAJUSTE (IPCA)', 57, 'PRORROGAÇÃO', 58, 'JUSTIFICATIVA', 59, 'NOTA FISCAL',
+        60, 'ÚNICA', 61, 'PARCELA 1ª', 62, 'Bº SÃO CRISTÓVÃO', 'D''ÁGUA');
+      T = T || IIF(W = 0, '', ' ') || WORD;
+      W = W + 1;
+      /* A line break every few words: mostly CR LF, sometimes a lone LF. */
+      IF (MOD(S / 64, 9) = 0 AND W > 3) THEN
+      BEGIN
+        T = T || IIF(MOD(S / 576, 4) = 0, ASCII_CHAR(10), ASCII_CHAR(13) || ASCII_CHAR(10));
+        W = 0;
+      END
+    END
+    INSERT INTO DEMO_TEXTO (N, TEXTO) VALUES (:N, SUBSTRING(:T FROM 1 FOR :L));
+    N = N + 1;
+  END
+END^
 SET TERM ; ^

@@ -296,6 +296,47 @@ INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C) VALUES ('41720000', 'TRANSFERÊNCIAS
 INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C) VALUES ('41720101', 'TRANSFERÊNCIAS DA UNIÃO', 'A', 'C');
 INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C) VALUES ('41720102', 'TRANSFERÊNCIAS DO ESTADO', 'A', 'C');
 
+/* The varied year: the city hall keeps 40 more bank accounts, and the expense accounts of
+   services and of investments are split into many analytic accounts. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE SHAPE INTEGER;
+DECLARE VARIABLE K INTEGER;
+BEGIN
+  SELECT SHAPE FROM DEMO_SETTINGS INTO :SHAPE;
+  IF (SHAPE = 1) THEN
+  BEGIN
+    K = 7;
+    WHILE (K <= 46) DO
+    BEGIN
+      INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C)
+      VALUES ('111201' || LPAD(:K, 2, '0'),
+              DECODE(MOD(:K, 3), 0, 'BANCO DO BRASIL', 1, 'CAIXA ECONÔMICA', 'BRADESCO') ||
+              ' - CONTA ESPECÍFICA ' || :K, 'A', 'D');
+      K = K + 1;
+    END
+    K = 2;
+    WHILE (K <= 40) DO
+    BEGIN
+      INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C)
+      VALUES ('311901' || LPAD(:K, 2, '0'),
+              'SERVIÇOS E MATERIAIS - ' ||
+              DECODE(MOD(:K, 8), 0, 'MANUTENÇÃO PREDIAL', 1, 'LIMPEZA URBANA', 2, 'ALIMENTAÇÃO ESCOLAR',
+                     3, 'MEDICAMENTOS', 4, 'COMBUSTÍVEIS', 5, 'LOCAÇÃO DE VEÍCULOS', 6, 'INFORMÁTICA',
+                     'CONSULTORIA') || ' ' || :K, 'A', 'D');
+      K = K + 1;
+    END
+    K = 2;
+    WHILE (K <= 12) DO
+    BEGIN
+      INSERT INTO CONPLA (BALCO, TITCO, TIP, D_C)
+      VALUES ('312101' || LPAD(:K, 2, '0'), 'OBRAS E EQUIPAMENTOS - ETAPA ' || :K, 'A', 'D');
+      K = K + 1;
+    END
+  END
+END^
+SET TERM ; ^
+
 /* The court's chart: one posting account ("S") per analytic account of the suite (the first
    four digits, 1, and the last two), and the heading accounts ("N") above them. SEQ is the
    account's place in the court's chart. */
@@ -388,3 +429,44 @@ INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, RECUR, BALCO, BALCO_
   VALUES ('51004-7', 3, '104', '0871', '51.004-7', 'SUS ATENÇÃO BÁS.', '11120106', '1112106',
           'CM', '01', 'N', '05', '0122', '004', '002', '2011-01-01', 280000, 280000, 0, 0,
           280000, '2011-01-01');
+
+/* The varied year: the city hall's 40 more bank accounts, in its chart and as accounts, and
+   the list of every account of the city hall that its payments are spread over. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE VARIABLE SHAPE INTEGER;
+DECLARE VARIABLE K INTEGER;
+DECLARE VARIABLE CONTA VARCHAR(12);
+DECLARE VARIABLE BALCO VARCHAR(30);
+DECLARE VARIABLE N INTEGER = 0;
+BEGIN
+  SELECT SHAPE FROM DEMO_SETTINGS INTO :SHAPE;
+  IF (SHAPE = 1) THEN
+  BEGIN
+    INSERT INTO CONPLA_VESK (EMPRESA, BALCO, TITCO, TIP, D_C, CREDIT, DEBIT, SALDO, CODIGO_TCE,
+                             SEQ_TCE, DT_INSERIR)
+      SELECT 1, P.BALCO, P.TITCO, P.TIP, P.D_C, 0, 0, 0, P.CODIGO_TCE, P.SEQ_TCE, '2011-01-01'
+        FROM CONPLA P
+       WHERE P.BALCO STARTING WITH '111201' AND P.BALCO > '11120106';
+    K = 7;
+    WHILE (K <= 46) DO
+    BEGIN
+      CONTA = (60000 + :K * 211) || '-' || MOD(:K * 7, 10);
+      INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, RECUR, BALCO, BALCO_TCE, TIPO,
+                          MODCONTA, TIPOCONTRATO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DTLAN,
+                          SALDOINICIAL, SALDOBANCO, DEBIT, CREDI, SALDO, DT_INSERIR)
+      VALUES (:CONTA, 1, DECODE(MOD(:K, 3), 0, '001', 1, '104', '237'), '1234-5',
+              SUBSTRING(:CONTA FROM 1 FOR 2) || '.' || SUBSTRING(:CONTA FROM 3), 'CONTA ESPECÍFICA',
+              '111201' || LPAD(:K, 2, '0'), '11121' || LPAD(:K, 2, '0'), 'CM', '01', 'N', '01',
+              '0100', '001', '001', '2011-01-01', 50000 + :K * 1000, 50000 + :K * 1000, 0, 0,
+              50000 + :K * 1000, '2011-01-01');
+      K = K + 1;
+    END
+    FOR SELECT CONTA, BALCO FROM DESCON WHERE EMPRESA = 1 ORDER BY CONTA INTO :CONTA, :BALCO DO
+    BEGIN
+      N = N + 1;
+      INSERT INTO DEMO_CONTA (N, CONTA, BALCO) VALUES (:N, :CONTA, :BALCO);
+    END
+  END
+END^
+SET TERM ; ^

@@ -116,6 +116,60 @@ BEGIN
   END
 END^
 
+/* The varied year: every line of ordinary expenditure (neither payroll nor the reserve) is
+   split over four more funding sources, each a line of its own with its own share of the
+   budget, so commitments and payments spread over five times as many lines. */
+EXECUTE BLOCK AS
+DECLARE VARIABLE SHAPE INTEGER;
+DECLARE VARIABLE S BIGINT;
+DECLARE VARIABLE E INTEGER; DECLARE VARIABLE FICHA INTEGER; DECLARE VARIABLE NEWF INTEGER;
+DECLARE VARIABLE KIND CHAR(1); DECLARE VARIABLE CATEC VARCHAR(16);
+DECLARE VARIABLE PESO INTEGER; DECLARE VARIABLE C INTEGER; DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE FONTE VARCHAR(8); DECLARE VARIABLE DOTAC NUMERIC(15,2);
+BEGIN
+  SELECT SHAPE, SEED + 19 FROM DEMO_SETTINGS INTO :SHAPE, :S;
+  IF (SHAPE = 1) THEN
+    FOR SELECT EMPRESA, FICHA, KIND, CATEC, COUNT(*) FROM DEMO_FICHA
+         WHERE KIND NOT IN ('F', 'R') GROUP BY EMPRESA, FICHA, KIND, CATEC ORDER BY FICHA
+        INTO :E, :FICHA, :KIND, :CATEC, :PESO DO
+    BEGIN
+      C = 1;
+      WHILE (C <= 4) DO
+      BEGIN
+        S = MOD(S * 48271, 2147483647);
+        NEWF = GEN_ID(GEN_FICHA_DESPESA, 1);
+        FONTE = CASE E WHEN 1 THEN DECODE(MOD(:FICHA + :C, 6), 0, '0100', 1, '0101', 2, '0130',
+                                          3, '0124', 4, '0150', '0102')
+                       WHEN 3 THEN DECODE(MOD(:FICHA + :C, 3), 0, '0102', 1, '0122', '0129')
+                       ELSE '0100' END;
+        DOTAC = (20000 + MOD(S, 400000)) * 1.00;
+        INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA,
+                            PROJATIV, ACAO, CATEC, ELEMENTO, FONGRUPO, FONCODIGO, VINGRUPO,
+                            VINCODIGO, DOTAC, EXTRA, ESPECIAL, CREDITO, TIPO, RPROC, BALCO,
+                            COD_TCE, BALCO_TCE, DT_INSERIR)
+          SELECT :NEWF, D.EMPRESA, D.PODER, D.ORGAO, D.CODLO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA,
+                 D.PROJATIV, D.ACAO, D.CATEC, D.ELEMENTO, F.FONGRUPO, :FONTE, D.VINGRUPO,
+                 D.VINCODIGO, :DOTAC, D.EXTRA, D.ESPECIAL, D.CREDITO, D.TIPO, D.RPROC, D.BALCO,
+                 D.COD_TCE, D.BALCO_TCE, D.DT_INSERIR
+            FROM DESDIS D CROSS JOIN FONCODIGO F WHERE D.FICHA = :FICHA AND F.FONCODIGO = :FONTE;
+        INSERT INTO DESORC (ID, EMPRESA, PODER, ORGAO, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA,
+                            PROJATIV, CATEC, FONCODIGO, DOTAC)
+          SELECT GEN_ID(GEN_DESORC, 1), D.EMPRESA, D.PODER, D.ORGAO, D.CODLO, D.FUNCAO,
+                 D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEC, D.FONCODIGO, D.DOTAC
+            FROM DESDIS D WHERE D.FICHA = :NEWF;
+        N = 0;
+        WHILE (N < PESO) DO
+        BEGIN
+          INSERT INTO DEMO_FICHA (EMPRESA, N, FICHA, CATEC, KIND)
+          VALUES (:E, (SELECT COUNT(*) FROM DEMO_FICHA WHERE EMPRESA = :E) + 1, :NEWF, :CATEC,
+                  :KIND);
+          N = N + 1;
+        END
+        C = C + 1;
+      END
+    END
+END^
+
 /* Lines of payables carried over from 2010: extra-budgetary, processed (RPROC 'S') and not
    processed ('N'), on the ledger accounts 3211. */
 EXECUTE BLOCK AS

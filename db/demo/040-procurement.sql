@@ -77,6 +77,92 @@ BEGIN
    WHERE CODIF = 14;
 END^
 
+/* The varied year: 400 more creditors per unit of scale (40 000 at scale 100), with names and
+   addresses that fill their columns, accents, addresses typed over two lines, and 3 in 100
+   with a document the error log must catch (wrong check digit, too few digits or one too
+   many, a word, empty or none). Multiples of 3 are persons, as above. */
+EXECUTE BLOCK AS
+DECLARE VARIABLE SHAPE INTEGER;
+DECLARE VARIABLE S BIGINT;
+DECLARE VARIABLE SCALE INTEGER;
+DECLARE VARIABLE I INTEGER;
+DECLARE VARIABLE LAST INTEGER;
+DECLARE VARIABLE NINV INTEGER = 0;
+DECLARE VARIABLE NOME VARCHAR(200);
+DECLARE VARIABLE ENDERECO VARCHAR(200);
+DECLARE VARIABLE DOC VARCHAR(20);
+BEGIN
+  SELECT SHAPE, SEED + 31, SCALE FROM DEMO_SETTINGS INTO :SHAPE, :S, :SCALE;
+  IF (SHAPE = 1) THEN
+  BEGIN
+    SELECT MAX(CODIF) + 1 FROM DESFOR INTO :I;
+    LAST = I + 400 * SCALE - 1;
+    WHILE (I <= LAST) DO
+    BEGIN
+      S = MOD(S * 48271, 2147483647);
+      IF (MOD(I, 3) = 0) THEN
+      BEGIN
+        NOME = DECODE(MOD(S, 12), 0, 'MARIA DA CONCEIÇÃO', 1, 'JOSÉ SEBASTIÃO', 2, 'ANA LÚCIA',
+                      3, 'ANTÔNIO CARLOS', 4, 'FRANCISCA DAS CHAGAS', 5, 'JOÃO BATISTA',
+                      6, 'MÁRCIA APARECIDA', 7, 'LUÍS HENRIQUE', 8, 'CONCEIÇÃO DE FÁTIMA',
+                      9, 'ÍTALO GONÇALO', 10, 'ÂNGELA INÊS', 'ÉRICO VALÉRIO') || ' ' ||
+               DECODE(MOD(S / 12, 10), 0, 'ASSUNÇÃO', 1, 'BRANDÃO', 2, 'DE MAGALHÃES', 3, 'GUSMÃO',
+                      4, 'CONSTÂNCIO', 5, 'DA ANUNCIAÇÃO', 6, 'ESPÍRITO SANTO', 7, 'SALOMÃO',
+                      8, 'LEÃO', 'ROMÃO') || ' ' ||
+               DECODE(MOD(S / 120, 8), 0, 'ARAÚJO FONSECA', 1, 'BARBOSA CAMARÃO', 2, 'MENDES DE SÁ',
+                      3, 'CARDOSO LOURENÇO', 4, 'TEIXEIRA DE ASSIS', 5, 'FAGUNDES VARELA',
+                      6, 'PIMENTEL DA CONCEIÇÃO', 'QUEIRÓS DE ANDRADE') || ' ' ||
+               DECODE(MOD(S / 960, 4), 0, 'FILHO', 1, 'NETO', 2, 'JÚNIOR', 'SOBRINHO') ||
+               ' (' || I || ')' ||
+               IIF(MOD(S / 3840, 2) = 0, ' - PRODUTOR RURAL E PRESTADOR DE SERVIÇOS AUTÔNOMO', '');
+        SELECT CPF FROM DEMO_CPF(100000000 + :I * 7919) INTO :DOC;
+      END
+      ELSE
+      BEGIN
+        NOME = DECODE(MOD(S, 10), 0, 'CONSTRUTORA E INCORPORADORA', 1, 'COMÉRCIO DE MATERIAIS DE CONSTRUÇÃO',
+                      2, 'DISTRIBUIDORA DE MEDICAMENTOS E CORRELATOS', 3, 'PAPELARIA E LIVRARIA',
+                      4, 'AUTO PEÇAS E SERVIÇOS AUTOMOTIVOS', 5, 'SOLUÇÕES EM INFORMÁTICA E TECNOLOGIA',
+                      6, 'CLÍNICA DE SERVIÇOS MÉDICOS E HOSPITALARES', 7, 'TRANSPORTES E LOCAÇÃO DE VEÍCULOS',
+                      8, 'GRÁFICA E EDITORA', 'INDÚSTRIA E COMÉRCIO DE ALIMENTOS') || ' ' ||
+               DECODE(MOD(S / 10, 10), 0, 'SERRANA DO ALTO DA BOA VISTA', 1, 'VALE VERDE DO PARAÍBA',
+                      2, 'SANTA LUZIA DE CAMPOS', 3, 'SÃO JOSÉ DO VALE DO RIO PRETO', 4, 'FLUMINENSE',
+                      5, 'DO POVO', 6, 'TRÊS IRMÃOS', 7, 'SÃO SEBASTIÃO DO ALTO', 8, 'PRIMAVERA',
+                      'MONTE ALEGRE') || ' ' ||
+               DECODE(MOD(S / 100, 5), 0, 'LTDA', 1, 'LTDA - ME', 2, 'S.A.', 3, 'EIRELI', 'LTDA - EPP') ||
+               ' (' || I || ')' ||
+               IIF(MOD(S / 500, 2) = 0, ' - COMÉRCIO, SERVIÇOS E REPRESENTAÇÕES DO ESTADO DO RIO DE JANEIRO', '');
+        SELECT CNPJ FROM DEMO_CNPJ(10000000 + :I * 104729, 1 + MOD(:I, 7)) INTO :DOC;
+      END
+      ENDERECO = DECODE(MOD(S / 7, 6), 0, 'AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA',
+                        1, 'RUA DESEMBARGADOR JOÃO MACHADO DE ASSUNÇÃO', 2, 'ESTRADA MUNICIPAL DO CÓRREGO DA CONCEIÇÃO',
+                        3, 'TRAVESSA NOSSA SENHORA DA GLÓRIA', 4, 'PRAÇA GOVERNADOR ROBERTO SILVEIRA',
+                        'RODOVIA RJ-116, KM ' || MOD(S, 140)) || ', Nº ' || MOD(S, 3000) ||
+                 IIF(MOD(S / 42, 4) = 0, ASCII_CHAR(13) || ASCII_CHAR(10), ' - ') ||
+                 'BLOCO ' || ASCII_CHAR(65 + MOD(S / 168, 6)) || ', SALA ' || MOD(S / 7, 900) ||
+                 ' - CONDOMÍNIO EMPRESARIAL';
+      /* A few in a hundred with a document the export rejects. */
+      IF (MOD(S / 1000, 100) < 3) THEN
+      BEGIN
+        DOC = DECODE(MOD(S / 100000, 6),
+                     0, SUBSTRING(DOC FROM 1 FOR CHAR_LENGTH(DOC) - 1) ||
+                        MOD(CAST(RIGHT(DOC, 1) AS INTEGER) + 1, 10),
+                     1, SUBSTRING(REPLACE(REPLACE(REPLACE(DOC, '.', ''), '/', ''), '-', '') FROM 1 FOR 10),
+                     2, DOC || MOD(S / 7, 10),
+                     3, 'ISENTO',
+                     4, '',
+                     NULL);
+        NINV = NINV + 1;
+        INSERT INTO DEMO_INVALIDO (N, CODIF) VALUES (:NINV, :I);
+      END
+      INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDERECO, CIDADE, UF)
+      VALUES (:I, SUBSTRING(:NOME FROM 1 FOR 100), :DOC, SUBSTRING(:ENDERECO FROM 1 FOR 80),
+              DECODE(MOD(:S / 11, 4), 0, 'SÃO JOSÉ DO VALE DO RIO PRETO', 1, 'SANTO ANTÔNIO DE PÁDUA',
+                     2, 'CONCEIÇÃO DE MACABU', 'TRAJANO DE MORAES'), 'RJ');
+      I = I + 1;
+    END
+  END
+END^
+
 SET TERM ; ^
 
 INSERT INTO CADFISCAL VALUES ('001', 'ROBERTO LUIZ NASCIMENTO', '2001104532-D', '052.318.647-04');
@@ -120,7 +206,7 @@ SET TERM ^ ;
    contracts; agreements with their budget and revenue lines and amendments. */
 EXECUTE BLOCK AS
 DECLARE VARIABLE S BIGINT;
-DECLARE VARIABLE SCALE INTEGER; DECLARE VARIABLE PEAK INTEGER;
+DECLARE VARIABLE SCALE INTEGER; DECLARE VARIABLE PEAK INTEGER; DECLARE VARIABLE SHAPE INTEGER;
 DECLARE VARIABLE NCRED INTEGER;
 DECLARE VARIABLE M INTEGER = 1;
 DECLARE VARIABLE D1 DATE; DECLARE VARIABLE DIA DATE;
@@ -138,14 +224,14 @@ DECLARE VARIABLE NCONV INTEGER = 0; DECLARE VARIABLE VC VARCHAR(3);
 DECLARE VARIABLE RF INTEGER;
 DECLARE VARIABLE N INTEGER;
 BEGIN
-  SELECT SEED + 41, SCALE, PEAK_MONTH FROM DEMO_SETTINGS INTO :S, :SCALE, :PEAK;
+  SELECT SEED + 41, SCALE, PEAK_MONTH, SHAPE FROM DEMO_SETTINGS INTO :S, :SCALE, :PEAK, :SHAPE;
   SELECT COUNT(*) FROM DESFOR INTO :NCRED;
   WHILE (M <= 12) DO
   BEGIN
     D1 = CAST('2011-' || M || '-01' AS DATE);
     FOR SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA INTO :E DO
     BEGIN
-      NPROC = DECODE(E, 1, 4, 2, 1, 2) * IIF(M = PEAK, SCALE, 1);
+      NPROC = DECODE(E, 1, 4, 2, 1, 2) * IIF(M = PEAK, SCALE * IIF(SHAPE = 1, 5, 1), 1);
       SELECT COUNT(*) FROM DEMO_FICHA WHERE EMPRESA = :E INTO :NF;
       K = 0;
       WHILE (K < NPROC) DO
@@ -153,7 +239,8 @@ BEGIN
         K = K + 1;
         S = MOD(S * 48271, 2147483647);
         NUMLIC = GEN_ID(GEN_NUMLIC, 1);
-        PROCLIC = LPAD(NUMLIC, 4, '0') || '/2011';
+        /* Numbers widen past 9999 (and contract codes past 999) instead of being cut. */
+        PROCLIC = LPAD(NUMLIC, MAXVALUE(4, CHAR_LENGTH(NUMLIC)), '0') || '/2011';
         DIA = D1 + MOD(S, 8);
         MODLIC = DECODE(MOD(S / 8, 4), 0, 'CON4', 1, 'TOM3', 2, 'PP01', 'CON4');
         INSERT INTO CADLIC (NUMLIC, PROCLIC, EMPRESA, MODLIC, DISCR7, DISCR, NUMPRO, DATAE,
@@ -200,7 +287,7 @@ BEGIN
 
         /* The contract with the winner, effective from the day after the ratification. */
         NC = NC + 1;
-        CODIGO = LPAD(NC, 3, '0') || '/2011';
+        CODIGO = LPAD(NC, MAXVALUE(3, CHAR_LENGTH(NC)), '0') || '/2011';
         INSERT INTO CONTRATOS (CODIGO, EMPRESA, NPROLI, OBJETO, CODIF, DTASSI, VIGENI, VIGENF,
                                VEICPUB, DTPUBL, VALCON, TIPOCO, FLEGAL)
         VALUES (:CODIGO, :E, :PROCLIC,
@@ -212,7 +299,7 @@ BEGIN
                                           :CODIGO, :PROCLIC, :B1, :M);
         IF (MOD(NC, 5) = 0) THEN
           INSERT INTO CADOBRA (CODIGO, DESCRICAO, CONTRATO, FISCAL, DTINICIO, DTFIM, VALOR)
-          VALUES (LPAD(:NC, 4, '0'), 'OBRA DE REFORMA E AMPLIAÇÃO - CONTRATO ' || :CODIGO, :CODIGO,
+          VALUES (LPAD(:NC, MAXVALUE(4, CHAR_LENGTH(:NC)), '0'), 'OBRA DE REFORMA E AMPLIAÇÃO - CONTRATO ' || :CODIGO, :CODIGO,
                   LPAD(1 + MOD(:NC, 4), 3, '0'), :DIA + 12, :DIA + 160, ROUND(:TOTAL, 2));
       END
 

@@ -27,9 +27,17 @@ int runDemo(const QStringList& arguments)
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral(u"Semente dos dados pseudoaleatórios."),
                                   QStringLiteral("N"), QStringLiteral("20110301"));
+    const QCommandLineOption shape(
+        QStringLiteral("shape"),
+        QStringLiteral(u"Forma do exercício: standard (o de sempre, padrão) ou varied (feito "
+                       u"para ser diferente: dezenas de milhares de credores na escala 100, "
+                       u"alguns com CPF/CNPJ inválido, muito mais contratos, processos e "
+                       u"dotações, liquidações em 2 a 5 partes pagas de muitas contas, textos "
+                       u"longos com acentos e quebras de linha, milhares de erros no log)."),
+        QStringLiteral("FORMA"), QStringLiteral("standard"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral(u"Substitui uma área que já existe."));
-    parser.addOptions({dir, scale, seed, force});
+    parser.addOptions({dir, scale, seed, shape, force});
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;
@@ -47,6 +55,12 @@ int runDemo(const QStringList& arguments)
     if (!ok || options.seed < 1 || options.seed > 2147483646)
         return usageError(parser, command,
                           QStringLiteral(u"--seed deve ser um número inteiro de 1 a 2147483646"));
+    const std::optional<demo::DemoShape> chosenShape = demo::demoShapeFromName(parser.value(shape));
+    if (!chosenShape)
+        return usageError(parser, command,
+                          QStringLiteral(u"--shape deve ser standard ou varied (recebido: %1)")
+                              .arg(parser.value(shape)));
+    options.shape = *chosenShape;
     options.force = parser.isSet(force);
 
     try {

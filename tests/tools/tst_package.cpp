@@ -333,6 +333,10 @@ void TestPackage::completion_data()
     QTest::newRow("layout format")
         << QStringList{QStringLiteral("layout"), QStringLiteral("--format"), QString()}
         << QStringList{QStringLiteral("csv"), QStringLiteral("markdown"), QStringLiteral("text")};
+    QTest::newRow("demo shape") << QStringList{QStringLiteral("demo"), QStringLiteral("--shape"),
+                                               QString()}
+                                << QStringList{QStringLiteral("standard"),
+                                               QStringLiteral("varied")};
     QTest::newRow("entity is the user's")
         << QStringList{QStringLiteral("export"), QStringLiteral("--entity"), QString()}
         << QStringList{};

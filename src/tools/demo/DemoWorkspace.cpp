@@ -170,8 +170,10 @@ void buildDatabase(const QString& path, const QString& refbas, const QString& sc
             continue;
         SqlScript::runFile(connection, script);
         if (QFileInfo(script).fileName().startsWith(u"010")) {
-            connection.execute(QStringLiteral("UPDATE DEMO_SETTINGS SET SCALE = ?, SEED = ?"),
-                               {SqlParam(options.scale), SqlParam(options.seed)});
+            connection.execute(
+                QStringLiteral("UPDATE DEMO_SETTINGS SET SCALE = ?, SEED = ?, SHAPE = ?"),
+                {SqlParam(options.scale), SqlParam(options.seed),
+                 SqlParam(static_cast<int>(options.shape))});
         }
     }
     writeReferenceTables(connection, refbas);
@@ -190,6 +192,20 @@ void writeSettings(const QString& path, const QString& finalDir)
 }
 
 } // namespace
+
+std::optional<DemoShape> demoShapeFromName(QStringView name)
+{
+    if (name == u"standard")
+        return DemoShape::Standard;
+    if (name == u"varied")
+        return DemoShape::Varied;
+    return std::nullopt;
+}
+
+QString demoShapeName(DemoShape shape)
+{
+    return shape == DemoShape::Varied ? QStringLiteral("varied") : QStringLiteral("standard");
+}
 
 QString defaultScriptsDir()
 {

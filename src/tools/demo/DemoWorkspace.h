@@ -1,8 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace sigfis::demo {
+
+// The kind of year the workspace holds. Standard is the year the project has always built;
+// Varied is built to be unlike it, so that measurements made on one are checked on the other:
+// tens of thousands of creditors at scale 100 (a few in a hundred with an invalid document),
+// several times the contracts, processes and appropriation lines, settlements in two to five
+// parts each paid from up to three of many bank accounts, long descriptions and histories with
+// accents and line breaks, and commitments naming contracts and processes that do not exist.
+enum class DemoShape { Standard = 0, Varied = 1 };
+
+// "standard" or "varied" (the command line's names); nothing for any other text.
+std::optional<DemoShape> demoShapeFromName(QStringView name);
+QString demoShapeName(DemoShape shape);
 
 // A complete workspace for trying the program out and for measuring it: the suite's settings
 // file in local mode, the year's database (2011) filled with a municipal year in three
@@ -19,6 +34,7 @@ struct DemoOptions {
     // journal lines per unit.
     int scale = 1;
     qint64 seed = 20110301;
+    DemoShape shape = DemoShape::Standard;
     // Replace a workspace that is already there.
     bool force = false;
     // The folder holding schema/ and demo/ (the database scripts); empty: defaultScriptsDir().
