@@ -41,13 +41,16 @@ inline double peakMemoryMb()
 
 // The data module of the workspace in `dir`, the workspace built at `scale` first when it is
 // missing; null (the reason printed) when the year's database does not open.
-inline std::unique_ptr<Tdm> openWorkspace(const QString& dir, int scale)
+inline std::unique_ptr<Tdm> openWorkspace(const QString& dir, int scale,
+                                          demo::DemoShape shape = demo::DemoShape::Standard)
 {
     if (!QFile::exists(dir + QStringLiteral("/vesk.ini"))) {
-        print("building the scale-%d workspace in %s ...\n", scale, qPrintable(dir));
+        print("building the scale-%d %s workspace in %s ...\n", scale,
+              qPrintable(demo::demoShapeName(shape)), qPrintable(dir));
         demo::DemoOptions options;
         options.dir = dir;
         options.scale = scale;
+        options.shape = shape;
         options.force = true;
         demo::buildDemoWorkspace(options);
     }

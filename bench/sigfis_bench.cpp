@@ -1,10 +1,20 @@
-// Measures the export of one month on a large year: for each file its rows, its time, rows per
-// second, the floor (the same statement fetched without writing anything) and the ratio of the
-// two; and the peak memory of the whole run. Times are the best of --rounds runs.
+// Measures the export of one month on large years of two shapes: the standard year and a varied
+// one (many creditors, payments spread over many lines and accounts, long texts, many logged
+// errors). For each shape:
+//   - every file of more than --heavy rows written alone: its time, its floor (the same
+//     statement fetched to the end without writing anything) and the ratio of the two;
+//   - the fixed cost of a run: a run of one small file less that file's floor, and the time to
+//     attach the database;
+//   - the whole run of the 40 files against the sum of their floors, and its peak memory.
+// Every time is the best of --rounds runs.
 //
-//   sigfis_bench [--workspace DIR] [--scale N] [--month MM] [--entity N] [--files A.txt,B.txt]
-//                [--rounds N]
+//   sigfis_bench [--shapes standard,varied] [--workspace DIR] [--scale N] [--month MM]
+//                [--entity N] [--files A.txt,B.txt] [--rounds N] [--heavy ROWS] [--lanes N]
+//
+// A shape's workspace is built the first time (DIR, and DIR-varied for the varied shape).
 
+#include "BenchSupport.h"
+#include "app/AppError.h"
 #include "app/Paths.h"
 #include "app/Tdm.h"
 #include "export/ExportRun.h"
@@ -18,19 +28,18 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <sys/resource.h>
 
 using namespace sigfis;
+using bench::print;
 
 namespace {
 
 struct Timing {
     qint64 rows = 0;
     double seconds = 0;
-    double floorSeconds = -1;
 };
 
+// Each file's rows and time between its start and its end as the run reports them.
 class TimingObserver : public ExportObserver {
 public:
     QMap<QString, Timing> timings;
@@ -53,9 +62,9 @@ private:
 };
 
 // The statement a layout runs, fetched to the end without reading a value or writing a byte.
-double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values,
-                  ErrorLog& log)
+double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values)
 {
+    ErrorLog log;
     WriterState state(*writerNamed(layout.writer), log, connection);
     const SqlText sql = layout.statement(values, state);
     QElapsedTimer clock;
@@ -66,11 +75,165 @@ double fetchFloor(Connection& connection, const Layout& layout, const RunValues&
     return clock.nsecsElapsed() / 1e9;
 }
 
-void print(const char* format, auto... args)
-{
-    std::printf(format, args...);
-    std::fflush(stdout);
-}
+struct Options {
+    QString month;
+    QString entity;
+    QStringList files; // empty: all
+    int rounds = 3;
+    qint64 heavy = 10000;
+    int lanes = RunSettings{}.lanes;
+};
+
+class ShapeBench {
+public:
+    ShapeBench(Tdm& dm, const QString& workspace, const Options& options)
+        : connection_(dm.Conexao()), options_(options)
+    {
+        const InstallationRecord installation = readInstallation(connection_);
+        const auto found = findEntity(connection_, options.entity);
+        if (!found)
+            throw AppError(QStringLiteral("no entity ") + options.entity);
+        p_.monthItem = monthItems().at(options.month.toInt() - 1);
+        p_.entity = options.entity;
+        p_.responsibleName =
+            found->NOME_AUTORID.isEmpty() ? QStringLiteral("BENCH") : found->NOME_AUTORID;
+        p_.cpf = QStringLiteral("12345678909");
+        p_.managingUnit = found->CODAUDESP.isEmpty() ? QStringLiteral("1") : found->CODAUDESP;
+        p_.outputFolder = out_.path() + '/';
+        const QList<DestinationRow> destinations = destinationsOf(connection_, options.entity);
+        if (!destinations.isEmpty())
+            p_.destination = destinations.first().COD;
+        PathContext context;
+        context.settingsFile = workspace + QStringLiteral("/vesk.ini");
+        settings_.Mexer = installation.mexer;
+        settings_.refbasFolder = DEVOLVE_CAMINHO("RD", context);
+        settings_.errorLogPath = out_.filePath("LOG_ERROS.XML");
+        settings_.lanes = options.lanes;
+    }
+
+    // A run with only `files` ticked (all when empty): its time, and each file's.
+    double run(const QStringList& files, TimingObserver& observer, RunValues* values = nullptr)
+    {
+        ExportParameters p = p_;
+        if (!files.isEmpty()) {
+            for (const WriterEntry& w : exportWriters()) {
+                if (!files.contains(QString::fromLatin1(w.file), Qt::CaseInsensitive))
+                    p.untickedFiles.insert(QString::fromLatin1(w.file).toUpper());
+            }
+        }
+        ExportRun run(connection_, observer);
+        QElapsedTimer clock;
+        clock.start();
+        const RunOutcome outcome = run.run(p, settings_);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (outcome.result != RunOutcome::Result::Finished)
+            throw AppError(QStringLiteral("run did not finish: ") + outcome.finalMessage.text);
+        if (values)
+            *values = run.values();
+        return seconds;
+    }
+
+    double floorOf(const QString& file, const RunValues& values)
+    {
+        for (const Layout& layout : ExportRun::layouts()) {
+            const WriterEntry* w = writerNamed(layout.writer);
+            if (w && file.compare(QString::fromLatin1(w->file), Qt::CaseInsensitive) == 0)
+                return fetchFloor(connection_, layout, values);
+        }
+        return 0;
+    }
+
+    void measure()
+    {
+        const int rounds = std::max(1, options_.rounds);
+        // A first run warms the database's page cache, so that the measured runs and the
+        // floors read the same warm pages.
+        TimingObserver warmUp;
+        RunValues values;
+        run(options_.files, warmUp, &values);
+
+        // The whole run, against the sum of its files' floors (each the best of the rounds).
+        double whole = 0;
+        QMap<QString, double> floors;
+        for (int round = 0; round < rounds; ++round) {
+            TimingObserver observer;
+            const double seconds = run(options_.files, observer);
+            whole = round == 0 ? seconds : std::min(whole, seconds);
+            for (const QString& file : std::as_const(warmUp.order)) {
+                if (warmUp.timings.value(file).rows == 0)
+                    continue;
+                const double floor = floorOf(file, values);
+                floors[file] = round == 0 ? floor : std::min(floors[file], floor);
+            }
+        }
+        const double wholePeak = bench::peakMemoryMb();
+        double floorSum = 0;
+        qint64 rowsTotal = 0;
+        for (const QString& file : std::as_const(warmUp.order)) {
+            floorSum += floors.value(file);
+            rowsTotal += warmUp.timings.value(file).rows;
+        }
+
+        // Each heavy file alone.
+        print("%-16s %10s %9s %12s %9s %7s\n", "file", "rows", "alone s", "rows/s", "floor s",
+              "ratio");
+        double worst = 0;
+        for (const QString& file : std::as_const(warmUp.order)) {
+            const qint64 rows = warmUp.timings.value(file).rows;
+            if (rows <= options_.heavy)
+                continue;
+            // The floor is fetched right after each run of the file, so that both sides of
+            // the ratio meet the database in the same state.
+            double alone = 0;
+            double floor = 0;
+            for (int round = 0; round < rounds; ++round) {
+                TimingObserver observer;
+                run({file}, observer);
+                const double seconds = observer.timings.value(file).seconds;
+                const double fetched = floorOf(file, values);
+                alone = round == 0 ? seconds : std::min(alone, seconds);
+                floor = round == 0 ? fetched : std::min(floor, fetched);
+            }
+            worst = std::max(worst, alone / floor);
+            print("%-16s %10lld %9.3f %12.0f %9.3f %7.2f\n", qPrintable(file), rows, alone,
+                  rows / alone, floor, alone / floor);
+        }
+        print("worst ratio of a file alone: %.2f\n", worst);
+
+        // The fixed cost: a run of one small file, less its floor; and attaching.
+        const QString small = QStringLiteral("Orgao.txt");
+        double smallRun = 0;
+        double smallFloor = 0;
+        double attach = 0;
+        for (int round = 0; round < rounds; ++round) {
+            TimingObserver observer;
+            const double seconds = run({small}, observer);
+            const double floor = floorOf(small, values);
+            smallRun = round == 0 ? seconds : std::min(smallRun, seconds);
+            smallFloor = round == 0 ? floor : std::min(smallFloor, floor);
+            QElapsedTimer clock;
+            clock.start();
+            Connection another = connection_.attachAnother();
+            another.close();
+            const double seconds2 = clock.nsecsElapsed() / 1e9;
+            attach = round == 0 ? seconds2 : std::min(attach, seconds2);
+        }
+        print("fixed cost: a run of %s %.1f ms, its floor %.1f ms: %.1f ms over the floor "
+              "(attaching again: %.1f ms)\n",
+              qPrintable(small), smallRun * 1000, smallFloor * 1000, (smallRun - smallFloor) * 1000,
+              attach * 1000);
+        print("whole run: %lld records in %.2f s (best of %d); sum of the files' floors %.2f s; "
+              "ratio %.2f; peak memory %.1f MB\n",
+              rowsTotal, whole, rounds, floorSum, whole / floorSum, wholePeak);
+    }
+
+private:
+    Connection& connection_;
+    Options options_;
+    ExportParameters p_;
+    RunSettings settings_;
+    QTemporaryDir out_;
+};
 
 } // namespace
 
@@ -79,9 +242,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption workspaceOption("workspace",
-                                             "Benchmark workspace (built when missing).", "DIR",
-                                             QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
+    const QCommandLineOption shapesOption("shapes", "Shapes of the year measured.", "LIST",
+                                          "standard,varied");
+    const QCommandLineOption workspaceOption(
+        "workspace", "Workspace of the standard shape (DIR-varied for the varied one).", "DIR",
+        QStringLiteral(SIGFIS_BENCH_DEFAULT_WORKSPACE));
     const QCommandLineOption scaleOption("scale", "Scale of the year when it must be built.", "N",
                                          "100");
     const QCommandLineOption monthOption("month", "Month exported.", "MM", "03");
@@ -89,122 +254,43 @@ int main(int argc, char** argv)
     const QCommandLineOption filesOption("files", "Only these files.", "LIST");
     const QCommandLineOption roundsOption("rounds", "Measured runs; each time is the best of them.",
                                           "N", "3");
-    parser.addOptions(
-        {workspaceOption, scaleOption, monthOption, entityOption, filesOption, roundsOption});
+    const QCommandLineOption heavyOption("heavy", "Files of more rows are measured alone.", "ROWS",
+                                         "10000");
+    const QCommandLineOption lanesOption("lanes", "Files written at once.", "N",
+                                         QString::number(RunSettings{}.lanes));
+    parser.addOptions({shapesOption, workspaceOption, scaleOption, monthOption, entityOption,
+                       filesOption, roundsOption, heavyOption, lanesOption});
     parser.process(app);
 
-    const QString workspace = parser.value(workspaceOption);
-    if (!QFile::exists(workspace + "/vesk.ini")) {
-        print("building the scale-%s workspace in %s ...\n", qPrintable(parser.value(scaleOption)),
-              qPrintable(workspace));
-        demo::DemoOptions options;
-        options.dir = workspace;
-        options.scale = parser.value(scaleOption).toInt();
-        options.force = true;
-        QElapsedTimer clock;
-        clock.start();
-        demo::buildDemoWorkspace(options);
-        print("built in %.1f s\n", clock.elapsed() / 1000.0);
-    }
+    Options options;
+    options.month = parser.value(monthOption);
+    options.entity = parser.value(entityOption);
+    if (parser.isSet(filesOption))
+        options.files = parser.value(filesOption).split(',');
+    options.rounds = parser.value(roundsOption).toInt();
+    options.heavy = parser.value(heavyOption).toLongLong();
+    options.lanes = parser.value(lanesOption).toInt();
 
-    PathContext context;
-    context.settingsFile = workspace + "/vesk.ini";
-    Tdm dm(context);
-    if (auto ending = dm.connect()) {
-        print("%s\n", qPrintable(ending->text));
-        return 1;
-    }
-    Connection& connection = dm.Conexao();
-    const InstallationRecord installation = readInstallation(connection);
-    const QString entity = parser.value(entityOption);
-    const auto found = findEntity(connection, entity);
-    if (!found) {
-        print("no entity %s\n", qPrintable(entity));
-        return 2;
-    }
-
-    ExportParameters p;
-    p.monthItem = monthItems().at(parser.value(monthOption).toInt() - 1);
-    p.entity = entity;
-    p.responsibleName =
-        found->NOME_AUTORID.isEmpty() ? QStringLiteral("BENCH") : found->NOME_AUTORID;
-    p.cpf = QStringLiteral("12345678909");
-    p.managingUnit = found->CODAUDESP.isEmpty() ? QStringLiteral("1") : found->CODAUDESP;
-    QTemporaryDir out;
-    p.outputFolder = out.path() + '/';
-    QList<DestinationRow> destinations = destinationsOf(connection, entity);
-    if (!destinations.isEmpty())
-        p.destination = destinations.first().COD;
-    if (parser.isSet(filesOption)) {
-        const QStringList wanted = parser.value(filesOption).toUpper().split(',');
-        for (const WriterEntry& w : exportWriters()) {
-            if (!wanted.contains(QString::fromLatin1(w.file).toUpper()))
-                p.untickedFiles.insert(QString::fromLatin1(w.file).toUpper());
+    int status = 0;
+    for (const QString& name : parser.value(shapesOption).split(',')) {
+        const auto shape = demo::demoShapeFromName(name);
+        if (!shape) {
+            print("unknown shape %s\n", qPrintable(name));
+            return 2;
         }
-    }
-    RunSettings settings;
-    settings.Mexer = installation.mexer;
-    settings.refbasFolder = DEVOLVE_CAMINHO("RD", context);
-    settings.errorLogPath = out.filePath("LOG_ERROS.XML");
-
-    // A first run warms the database's page cache, so that the measured runs and the floors
-    // read the same warm pages and the first file to touch a table is not charged for the disk.
-    {
-        TimingObserver warmUp;
-        ExportRun first(connection, warmUp);
-        first.run(p, settings);
-    }
-
-    // Each round runs the export, then fetches each written file's statement to the end (its
-    // floor). A file's time and its floor are each the best of the rounds: both sides of the
-    // ratio are measured the same way, and a round slowed by the machine counts for neither.
-    const int rounds = std::max(1, parser.value(roundsOption).toInt());
-    TimingObserver observer;
-    double totalSeconds = 0;
-    ErrorLog scratch;
-    for (int round = 0; round < rounds; ++round) {
-        TimingObserver thisRound;
-        ExportRun run(connection, thisRound);
-        QElapsedTimer total;
-        total.start();
-        const RunOutcome outcome = run.run(p, settings);
-        const double seconds = total.nsecsElapsed() / 1e9;
-        if (outcome.result != RunOutcome::Result::Finished) {
-            print("run did not finish: %s\n", qPrintable(outcome.finalMessage.text));
+        QString workspace = parser.value(workspaceOption);
+        if (*shape != demo::DemoShape::Standard)
+            workspace += QLatin1Char('-') + demo::demoShapeName(*shape);
+        print("== shape %s (%s)\n", qPrintable(name), qPrintable(workspace));
+        auto dm = bench::openWorkspace(workspace, parser.value(scaleOption).toInt(), *shape);
+        if (!dm)
             return 1;
-        }
-        totalSeconds = round == 0 ? seconds : std::min(totalSeconds, seconds);
-        if (round == 0)
-            observer.order = thisRound.order;
-        for (const Layout& layout : ExportRun::layouts()) {
-            const WriterEntry* w = writerNamed(layout.writer);
-            if (!w)
-                continue;
-            const QString file = QString::fromLatin1(w->file);
-            const Timing measured = thisRound.timings.value(file);
-            if (measured.rows == 0)
-                continue;
-            Timing& t = observer.timings[file];
-            t.rows = measured.rows;
-            t.seconds = round == 0 ? measured.seconds : std::min(t.seconds, measured.seconds);
-            const double floor = fetchFloor(connection, layout, run.values(), scratch);
-            t.floorSeconds = t.floorSeconds < 0 ? floor : std::min(t.floorSeconds, floor);
+        try {
+            ShapeBench(*dm, workspace, options).measure();
+        } catch (const AppError& error) {
+            print("%s\n", qPrintable(error.message()));
+            status = 1;
         }
     }
-
-    print("%-16s %10s %9s %12s %9s %7s\n", "file", "rows", "time s", "rows/s", "floor s", "ratio");
-    qint64 rowsTotal = 0;
-    for (const QString& file : observer.order) {
-        const Timing& t = observer.timings.value(file);
-        if (t.rows == 0)
-            continue;
-        rowsTotal += t.rows;
-        print("%-16s %10lld %9.3f %12.0f %9.3f %7.2f\n", qPrintable(file), t.rows, t.seconds,
-              t.rows / t.seconds, t.floorSeconds, t.seconds / t.floorSeconds);
-    }
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    print("whole run: %lld records in %.2f s (best of %d); peak memory %.1f MB\n", rowsTotal,
-          totalSeconds, rounds, usage.ru_maxrss / 1024.0);
-    return 0;
+    return status;
 }
