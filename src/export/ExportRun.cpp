@@ -15,7 +15,6 @@
 #include <QDir>
 
 #include <chrono>
-#include <thread>
 
 namespace sigfis {
 namespace {
@@ -370,10 +369,8 @@ void ExportRun::writeFiles(std::span<const WriterEntry> writers)
     for (size_t place = 0; place < writers.size(); ++place) {
         const WriterEntry& entry = writers[place];
         const Layout* layout = layoutOf(entry);
-        while (dispatched <= place && !Parar_ && writes(entry, layout) && !lanes.hasFreeLane()) {
-            // The lanes are letting go of files already reported.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Every file before this one is reported, so a lane is free for it (a finished turn
+        // frees its lane).
         dispatch();
         if (layout && layout->runs && !layout->runs(values_))
             continue;
@@ -389,7 +386,7 @@ void ExportRun::writeFiles(std::span<const WriterEntry> writers)
         std::shared_ptr<WriterTurn> turn = found == turns.end() ? nullptr : found->second;
         if (!ESCREVE_ESTATUS(QStringLiteral("0"), row, turn.get()))
             continue;
-        if (!turn)
+        if (!turn) // not reached: the first lane, on the run's own attachment, is always there
             throw AppError(QStringLiteral(u"Nenhuma conexão livre para gerar ") + row.file);
 
         // What the writer shows, as it comes; the lanes take the next files meanwhile.

@@ -10,9 +10,13 @@
 #include "tools/demo/DemoWorkspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace sigfis;
 
@@ -138,6 +142,42 @@ private slots:
         for (const QString& file : files)
             QVERIFY2(contentsOf(two.filePath(file)) == contentsOf(one.filePath(file)),
                      qPrintable(file));
+    }
+
+    // The second file is under way while the first is still being written: the first
+    // writer's statement waits for the second's to begin (ten seconds at most, which one lane
+    // alone would spend waiting in vain).
+    void twoFilesAreWrittenAtOnce()
+    {
+        Connection db = attach();
+        const QString out = freshFolder(QStringLiteral("atonce"));
+        std::vector<Layout> layouts = allLayouts();
+        const auto writers = exportWriters();
+        std::atomic<bool> secondBegun{false};
+        bool firstSawSecond = false;
+        for (Layout& layout : layouts) {
+            auto original = layout.statement;
+            if (qstrcmp(layout.writer, writers[0].writer) == 0) {
+                layout.statement = [&, original](const RunValues& run, WriterState& writer) {
+                    QElapsedTimer clock;
+                    clock.start();
+                    while (!secondBegun && clock.elapsed() < 10000)
+                        QThread::msleep(1);
+                    firstSawSecond = secondBegun;
+                    return original(run, writer);
+                };
+            } else if (qstrcmp(layout.writer, writers[1].writer) == 0) {
+                layout.statement = [&, original](const RunValues& run, WriterState& writer) {
+                    secondBegun = true;
+                    return original(run, writer);
+                };
+            }
+        }
+        Transcript transcript;
+        ExportRun run(db, transcript, layouts);
+        const RunOutcome outcome = run.run(parametersFor(out), settingsFor(out, 2));
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
+        QVERIFY(firstSawSecond);
     }
 
     // A writer that fails ends the run there: the files before it are written, it keeps what

@@ -101,6 +101,57 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), QByteArray("1\r\n"));
     }
 
+    // A staged file: the records go under the staging name, the final name keeps its former
+    // file until publish() replaces it; deleteStaged() leaves the former file alone and
+    // deleteAll() removes both. Messages name the final file.
+    void stagedFileReplacesTheFormerOneOnlyWhenPublished()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Empenho.txt"));
+        const QString staging = path + QStringLiteral(".parcial");
+        const auto writeFormer = [&] {
+            QFile former(path);
+            QVERIFY(former.open(QIODevice::WriteOnly));
+            former.write("ANTERIOR\r\n");
+        };
+        writeFormer();
+
+        RecordFile published(path, RecordFile::kDefaultChunkSize, RecordFile::Mode::Write, staging);
+        published.create();
+        published.append(QStringLiteral("NOVO"));
+        published.close();
+        QCOMPARE(readAll(path), QByteArray("ANTERIOR\r\n"));
+        QCOMPARE(readAll(staging), QByteArray("NOVO\r\n"));
+        published.publish();
+        QCOMPARE(readAll(path), QByteArray("NOVO\r\n"));
+        QVERIFY(!QFile::exists(staging));
+
+        writeFormer();
+        RecordFile dropped(path, RecordFile::kDefaultChunkSize, RecordFile::Mode::Write, staging);
+        dropped.create();
+        dropped.append(QStringLiteral("NOVO"));
+        dropped.deleteStaged();
+        QCOMPARE(readAll(path), QByteArray("ANTERIOR\r\n"));
+        QVERIFY(!QFile::exists(staging));
+
+        RecordFile empty(path, RecordFile::kDefaultChunkSize, RecordFile::Mode::Write, staging);
+        empty.create();
+        empty.deleteAll();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(staging));
+
+        RecordFile missing(dir.filePath(QStringLiteral("gone/Empenho.txt")),
+                           RecordFile::kDefaultChunkSize, RecordFile::Mode::Write,
+                           dir.filePath(QStringLiteral("gone/Empenho.txt.parcial")));
+        try {
+            missing.create();
+            QFAIL("created in a missing folder");
+        } catch (const AppError& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("gone/Empenho.txt:")),
+                     qPrintable(error.message()));
+        }
+    }
+
     void creationFailsInAMissingFolder()
     {
         QTemporaryDir dir;
