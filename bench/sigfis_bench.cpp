@@ -65,7 +65,7 @@ private:
 double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values)
 {
     ErrorLog log;
-    WriterState state(*writerNamed(layout.writer), log, connection);
+    WriterState state(layout, *writerNamed(layout.writer), log, connection);
     const SqlText sql = layout.statement(values, state);
     QElapsedTimer clock;
     clock.start();

@@ -305,7 +305,7 @@ void ExportRun::startPreload(const Layout& layout)
     if (!preloadWork_)
         preloadWork_ = std::make_unique<BackgroundWork>(connection_);
     Preload preload;
-    preload.result = std::make_shared<std::shared_ptr<void>>();
+    preload.result = std::make_shared<std::shared_ptr<const Preloaded>>();
     preload.ticket = preloadWork_->post([load = layout.preload, run = values_,
                                          result = preload.result](BackgroundWork::Context& c) {
         *result = load(c.connection(), run);

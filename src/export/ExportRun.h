@@ -157,7 +157,7 @@ private:
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
     struct Preload {
         qint64 ticket = 0;
-        std::shared_ptr<std::shared_ptr<void>> result;
+        std::shared_ptr<std::shared_ptr<const Preloaded>> result;
     };
     std::unique_ptr<BackgroundWork> preloadWork_;
     std::map<const Layout*, Preload> preloads_;

@@ -36,19 +36,19 @@ bool RowContext::isNull(ColumnRef& column) const
     return cursor_.isNull(column.index(cursor_));
 }
 
-WriterState::WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection)
+WriterState::WriterState(const Layout& layout, const WriterEntry& entry, ErrorLog& log,
+                         Connection& connection)
     : entry_(entry), log_(log), connection_(connection)
 {
+    if (layout.newState) {
+        layoutState_ = layout.newState();
+        layoutStateType_ = layout.stateType;
+    }
 }
 
 WriterState::~WriterState()
 {
     endWork();
-}
-
-std::shared_ptr<void> WriterState::preloaded() const
-{
-    return preloaded_ ? preloaded_() : nullptr;
 }
 
 Connection& WriterState::lookupConnection()
@@ -64,16 +64,10 @@ Connection& WriterState::lookupConnection()
     return lookup_ ? *lookup_ : connection_;
 }
 
-void WriterState::keep(std::shared_ptr<void> object)
-{
-    kept_.push_back(std::move(object));
-}
-
 void WriterState::endWork()
 {
-    // What was kept may hold statements of the lookup connection: it goes first.
-    while (!kept_.empty())
-        kept_.pop_back();
+    // The layout's state may hold statements of the lookup connection: it goes first.
+    layoutState_.reset();
     if (lookup_) {
         try {
             lookup_->close();

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace sigfis {
@@ -15,8 +18,23 @@ namespace sigfis {
 class Connection;
 class Cursor;
 class ErrorLog;
+struct Layout;
 struct RunValues;
 struct WriterEntry;
+
+// Base of what a layout keeps while one file is written (the row's values worked out once, a
+// code table, a lookup's statements). The writer frame makes one when the file begins and drops
+// it when the file ends; the layout reaches it through RowContext::state<S>() or
+// WriterState::state<S>().
+struct LayoutState {
+    virtual ~LayoutState() = default;
+};
+
+// Base of what a layout's preload returns; the writer reaches it through
+// WriterState::preloaded<T>().
+struct Preloaded {
+    virtual ~Preloaded() = default;
+};
 
 // What a layout's functions see of the row being written: the current row of its query, the
 // run's values, and the writer's own state (status, error log).
@@ -30,6 +48,8 @@ public:
     const Cursor& cursor() const { return cursor_; }
     const RunValues& run() const { return run_; }
     WriterState& writer() const { return writer_; }
+    // The layout's state for the file being written (see Layout::keepsState).
+    template <class S> S& state() const;
 
     // Column values of the current row. Names are resolved once per query, not per row.
     QString text(class ColumnRef& column) const;
@@ -86,7 +106,9 @@ LayoutField blank(int width, const char* label = "");
 // What the writer frame keeps for the file being written.
 class WriterState {
 public:
-    WriterState(const WriterEntry& entry, ErrorLog& log, Connection& connection);
+    // Makes the layout's per-file state, when it keeps one.
+    WriterState(const Layout& layout, const WriterEntry& entry, ErrorLog& log,
+                Connection& connection);
     ~WriterState();
     WriterState(const WriterState&) = delete;
     WriterState& operator=(const WriterState&) = delete;
@@ -96,22 +118,33 @@ public:
     ErrorLog& log() const { return log_; }
     // What the layout's preload returned, once it has finished; throws the preload's error.
     // Null when the layout has none.
-    std::shared_ptr<void> preloaded() const;
-    void setPreloaded(std::function<std::shared_ptr<void>()> wait) { preloaded_ = std::move(wait); }
+    template <class T> std::shared_ptr<const T> preloaded() const
+    {
+        const std::shared_ptr<const Preloaded> result = preloaded_ ? preloaded_() : nullptr;
+        auto typed = std::dynamic_pointer_cast<const T>(result);
+        if (result && !typed)
+            throw std::logic_error("a preload read as another type");
+        return typed;
+    }
+    using PreloadWait = std::function<std::shared_ptr<const Preloaded>()>;
+    void setPreloaded(PreloadWait wait) { preloaded_ = std::move(wait); }
+    // The layout's state for this file, as the type the layout made it.
+    template <class S> S& state() const
+    {
+        if (!layoutState_ || *layoutStateType_ != typeid(S))
+            throw std::logic_error("a layout's state read as another type");
+        return static_cast<S&>(*layoutState_);
+    }
     // A second attachment for the statements the writer runs between its rows, while its own
     // connection fetches the rows on another thread (there they would wait for each fetch).
     // Opened on first use; the writer's own connection when no second one can be opened.
     Connection& lookupConnection();
-    // Keeps what a layout made for this file (statements on the lookup connection, say) until
-    // the writer ends.
-    void keep(std::shared_ptr<void> object);
-    // Ends the writer's extra work now (the rows are all written): what was kept is released,
-    // the lookup connection closed.
+    // Ends the writer's extra work now (the rows are all written): the layout's state is
+    // released (it may hold statements of the lookup connection), then the lookup connection
+    // closed.
     void endWork();
 
     QString StatusArquivo = QStringLiteral("1");
-    // The destination condition of the procurement writers, with the typed code bound.
-    SqlText FiltroDestino;
     std::function<void(const struct ErrorEntry&)> onLogged;
 
     // Logs an entry with the writer's SEQ and sets the file's status to "2" (what every check of
@@ -122,8 +155,9 @@ private:
     const WriterEntry& entry_;
     ErrorLog& log_;
     Connection& connection_;
-    std::function<std::shared_ptr<void>()> preloaded_;
-    std::vector<std::shared_ptr<void>> kept_;
+    PreloadWait preloaded_;
+    std::unique_ptr<LayoutState> layoutState_;
+    const std::type_info* layoutStateType_ = nullptr;
     std::unique_ptr<Connection> lookup_;
     bool noLookupAttachment_ = false;
 };
@@ -138,8 +172,8 @@ struct Layout {
     // Work that needs only the run's values (a lookup loaded from whole tables), done on a
     // second attachment ahead of the writer's turn: started when the run reaches the writer
     // named `preloadDuring` (one whose long statement leaves a core idle), else when this
-    // writer's statement opens. The writer gets its result from WriterState::preloaded().
-    std::function<std::shared_ptr<void>(Connection&, const RunValues&)> preload;
+    // writer's statement opens. The writer gets its result from WriterState::preloaded<T>().
+    std::function<std::shared_ptr<const Preloaded>(Connection&, const RunValues&)> preload;
     const char* preloadDuring = nullptr;
     // Runs once the query has returned rows (load reference tables or lookups).
     std::function<void(const RunValues&, WriterState&)> prepare;
@@ -150,7 +184,23 @@ struct Layout {
     // The court's code tables the checks read (through ReferenceCodes::ofRun): the run reads
     // them before the first file is touched, so a damaged one refuses the run.
     std::vector<QLatin1String> courtTables;
+
+    // The layout keeps an S (a LayoutState) for each file: made before the statement is built,
+    // dropped when the file ends.
+    template <class S> void keepsState()
+    {
+        static_assert(std::is_base_of_v<LayoutState, S>);
+        newState = [] { return std::make_unique<S>(); };
+        stateType = &typeid(S);
+    }
+    std::function<std::unique_ptr<LayoutState>()> newState;
+    const std::type_info* stateType = nullptr;
 };
+
+template <class S> S& RowContext::state() const
+{
+    return writer_.state<S>();
+}
 
 using LayoutFactory = std::function<Layout()>;
 

@@ -90,7 +90,7 @@ void WriterTurn::write(Connection& connection, const std::atomic<bool>& abandon,
 
     stopIfRequested();
     file_->create(); // CRIA_ARQUIVO
-    WriterState state(entry_, log_, connection);
+    WriterState state(layout_, entry_, log_, connection);
     state.onLogged = [&](const ErrorEntry& e) { publish([&] { news_.errors.append(e); }); };
     if (preloaded_)
         state.setPreloaded(preloaded_);

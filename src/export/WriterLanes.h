@@ -35,7 +35,7 @@ struct WriterEntry;
 // One writer's file: written on a lane, taken by the run in the writers' order.
 class WriterTurn {
 public:
-    using PreloadWait = std::function<std::shared_ptr<void>()>;
+    using PreloadWait = WriterState::PreloadWait;
 
     WriterTurn(const WriterEntry& entry, const Layout& layout, const RunValues& values,
                bool checkOnly, PreloadWait preloaded);

@@ -125,46 +125,74 @@ private Q_SLOTS:
         }
     }
 
-    // The lookup connection is a second attachment, the same one each time; what the layout
-    // kept with it (a statement prepared on it) goes before it closes, whether the writer's work
+    // The lookup connection is a second attachment, the same one each time; the layout's state
+    // for the file (a statement prepared on it) goes before it closes, whether the writer's work
     // ends normally or the writer is dropped on an error.
     void lookupConnectionLastsAsLongAsTheWriter()
     {
-        struct Kept {
+        struct Kept : LayoutState {
             Transaction transaction;
             Statement statement;
+            bool* gone = nullptr;
+            ~Kept() override
+            {
+                if (gone)
+                    *gone = true;
+            }
         };
+        Layout layout;
+        layout.keepsState<Kept>();
         TestDatabase db;
         ErrorLog log;
         const qint64 writer = attachmentOf(db.connection());
         for (int endedBy = 0; endedBy < 2; ++endedBy) {
-            std::weak_ptr<Kept> watch;
+            bool gone = false;
             {
                 std::optional<WriterState> state;
-                state.emplace(exportWriters().front(), log, db.connection());
+                state.emplace(layout, exportWriters().front(), log, db.connection());
                 Connection& lookups = state->lookupConnection();
                 QCOMPARE(&state->lookupConnection(), &lookups);
                 QVERIFY(attachmentOf(lookups) != writer);
-                auto kept = std::make_shared<Kept>();
-                kept->transaction = lookups.begin(Transaction::Access::ReadOnly);
-                kept->statement = lookups.prepare(kept->transaction,
-                                                  QStringLiteral("SELECT 5 FROM RDB$DATABASE"));
-                watch = kept;
-                state->keep(std::move(kept));
-                Cursor r = watch.lock()->statement.open(watch.lock()->transaction);
+                Kept& kept = state->state<Kept>();
+                kept.gone = &gone;
+                kept.transaction = lookups.begin(Transaction::Access::ReadOnly);
+                kept.statement =
+                    lookups.prepare(kept.transaction, QStringLiteral("SELECT 5 FROM RDB$DATABASE"));
+                Cursor r = kept.statement.open(kept.transaction);
                 QVERIFY(r.next());
                 QCOMPARE(r.integer(0), 5);
                 r.close();
                 QCOMPARE(attachments(db.connection()), 2);
                 if (endedBy == 0) {
                     state->endWork();
-                    QVERIFY(watch.expired());
+                    QVERIFY(gone);
                     QCOMPARE(attachments(db.connection()), 1);
                 }
             }
-            QVERIFY(watch.expired());
+            QVERIFY(gone);
             QCOMPARE(attachments(db.connection()), 1);
         }
+    }
+
+    // A layout's state is made for each file and read only as the type it was made.
+    void layoutStateIsPerFileAndTyped()
+    {
+        struct Count : LayoutState {
+            int rows = 0;
+        };
+        struct Other : LayoutState {};
+        Layout layout;
+        layout.keepsState<Count>();
+        TestDatabase db;
+        ErrorLog log;
+        WriterState first(layout, exportWriters().front(), log, db.connection());
+        first.state<Count>().rows = 7;
+        WriterState second(layout, exportWriters().front(), log, db.connection());
+        QCOMPARE(second.state<Count>().rows, 0);
+        QCOMPARE(first.state<Count>().rows, 7);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, first.state<Other>());
+        WriterState none(Layout{}, exportWriters().front(), log, db.connection());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, none.state<Count>());
     }
 
     // Gone with a statement running and a job waiting: the statement is stopped, the waiting

@@ -165,10 +165,11 @@ QString statementOf(ExportFixture& fx, const char* file, bool chCNPJ)
     run.period = periodOf(fx.parameters.monthItem, QStringLiteral("2011"));
     ErrorLog log;
     const WriterEntry* entry = findWriter(QString::fromLatin1(file));
-    WriterState state(*entry, log, fx.db().connection());
     for (const Layout& layout : allLayouts()) {
-        if (qstrcmp(layout.writer, entry->writer) == 0)
+        if (qstrcmp(layout.writer, entry->writer) == 0) {
+            WriterState state(layout, *entry, log, fx.db().connection());
             return layout.statement(run, state).text();
+        }
     }
     return {};
 }

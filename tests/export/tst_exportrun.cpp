@@ -348,15 +348,21 @@ private Q_SLOTS:
         std::vector<Layout> layouts = allLayouts();
         Layout& bilhete = layoutNamed(layouts, "GERA_BILHETE");
         bilhete.preloadDuring = "GERA_ADCONT"; // the first writer; Bilhete is the fifth
-        bilhete.preload = [&](Connection& c, const RunValues& run) -> std::shared_ptr<void> {
+        struct Loaded : Preloaded {
+            QString text;
+        };
+        bilhete.preload = [&](Connection& c,
+                              const RunValues& run) -> std::shared_ptr<const Preloaded> {
             preloadAttachment = attachmentOf(c);
             if (fails)
                 throw AppError(QStringLiteral("preload failed"));
-            return std::make_shared<QString>(QStringLiteral("entity ") + run.entity());
+            auto loaded = std::make_shared<Loaded>();
+            loaded->text = QStringLiteral("entity ") + run.entity();
+            return loaded;
         };
-        std::shared_ptr<void> received;
+        std::shared_ptr<const Loaded> received;
         bilhete.prepare = [&, prepare = bilhete.prepare](const RunValues& run, WriterState& w) {
-            received = w.preloaded();
+            received = w.preloaded<Loaded>();
             if (prepare)
                 prepare(run, w);
         };
@@ -407,7 +413,7 @@ private Q_SLOTS:
         }
         QCOMPARE(int(outcome.result), int(RunOutcome::Result::Finished));
         QVERIFY(received);
-        QCOMPARE(*std::static_pointer_cast<QString>(received), QStringLiteral("entity 2"));
+        QCOMPARE(received->text, QStringLiteral("entity 2"));
         QVERIFY(!fx.lines(QStringLiteral("Bilhete.txt")).isEmpty());
     }
 

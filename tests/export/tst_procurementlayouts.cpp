@@ -451,14 +451,14 @@ private Q_SLOTS:
         for (const Layout& layout : procurementLayouts()) {
             const WriterEntry* entry = writerNamed(layout.writer);
             QVERIFY(entry);
-            WriterState state(*entry, log, fx.db().connection());
+            WriterState state(layout, *entry, log, fx.db().connection());
             const SqlText sql = layout.statement(run, state);
             QVERIFY2(sql.text().contains(QStringLiteral("destino = ? ")), layout.writer);
             QVERIFY2(!sql.text().contains(QStringLiteral("'01'")), layout.writer);
             QCOMPARE(sql.params().size(), 1);
 
             run.parameters.entity = QStringLiteral("1");
-            WriterState first(*entry, log, fx.db().connection());
+            WriterState first(layout, *entry, log, fx.db().connection());
             QCOMPARE(layout.statement(run, first).params().size(), 0);
             run.parameters.entity = QStringLiteral("2");
         }

@@ -204,16 +204,14 @@ QString itemGroupCode(qint64 grupo)
 
 Layout concilia()
 {
-    struct State {
+    // Kept by the writer until the file ends, with the lookups' statements.
+    struct State : LayoutState {
         QString itemDate; // ddmmyyyy
         QString groupCode;
         qint64 postingNumber = 0;
         // Run on the writer's lookup connection while the items are fetched on another thread.
         PostingLookups lookups;
     };
-    // The file's state, made when its first item has come and kept by the writer until the
-    // file ends (with the lookups' statements).
-    auto state = std::make_shared<State*>(nullptr);
     const Column GRUPO = column("GRUPO");
     const Column DTLAN = column("DTLAN");
     const Column CHEQN = column("CHEQN");
@@ -223,6 +221,7 @@ Layout concilia()
     Layout l;
     l.writer = "GERA_CONCILIA";
     l.recordLength = 182;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         const QString filter = run.parameters.chContas
                                    ? QStringLiteral("        AND P.SEQ_TCE IS NOT NULL")
@@ -244,13 +243,8 @@ Layout concilia()
             << filter;
         // clang-format on
     };
-    l.prepare = [state](const RunValues&, WriterState& writer) {
-        auto made = std::make_shared<State>();
-        *state = made.get();
-        writer.keep(std::move(made));
-    };
-    l.beforeRow = [state, GRUPO, DTLAN, CHEQN, ORIGEM](const RowContext& r) {
-        State& s = **state;
+    l.beforeRow = [GRUPO, DTLAN, CHEQN, ORIGEM](const RowContext& r) {
+        State& s = r.state<State>();
         const QDate date = r.date(*DTLAN);
         s.itemDate = DATA_VALIDA(date) ? FORMATA_DATA(date) : SO_NUMEROS(r.run().period.SDtFim);
         s.groupCode = itemGroupCode(r.cursor().integer(GRUPO->index(r.cursor())));
@@ -270,24 +264,25 @@ Layout concilia()
     l.fields = {
         f(
             4, K::Num,
-            [state](const RowContext&) -> FieldValue { return (*state)->itemDate.mid(4, 4); },
+            [](const RowContext& r) -> FieldValue { return r.state<State>().itemDate.mid(4, 4); },
             "Year"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(34, K::Digits, column("BALCO"), "Account"),
         f(
             6, K::Num,
-            [state](const RowContext&) -> FieldValue {
-                const QString& d = (*state)->itemDate;
+            [](const RowContext& r) -> FieldValue {
+                const QString& d = r.state<State>().itemDate;
                 return d.mid(4, 4) + d.mid(2, 2);
             },
             "Reference month"),
         constant(1, K::Const, QStringLiteral("0")),
         f(
-            1, K::Num, [state](const RowContext&) -> FieldValue { return (*state)->groupCode; },
+            1, K::Num, [](const RowContext& r) -> FieldValue { return r.state<State>().groupCode; },
             "Item group"),
         f(100, K::Text, column("NOME"), "Description"),
         f(
-            8, K::Alpha, [state](const RowContext&) -> FieldValue { return (*state)->itemDate; },
+            8, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().itemDate; },
             "Item date"),
         f(
             16, K::Amount,
@@ -298,8 +293,8 @@ Layout concilia()
             "Amount"),
         f(
             8, K::Num,
-            [state](const RowContext&) -> FieldValue {
-                return QString::number((*state)->postingNumber);
+            [](const RowContext& r) -> FieldValue {
+                return QString::number(r.state<State>().postingNumber);
             },
             "Posting number"),
     };

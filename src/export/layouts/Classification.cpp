@@ -48,15 +48,15 @@ Layout fonte()
 
 Layout espRec()
 {
-    struct State {
+    struct State : LayoutState {
         std::shared_ptr<const ReferenceCodes> table;
         QString itemKind;
     };
-    auto state = std::make_shared<State>();
     const Column COD_TCE = column("COD_TCE");
     Layout l;
     l.writer = "GERA_ESPREC";
     l.recordLength = 75;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -65,12 +65,13 @@ Layout espRec()
         // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
-    l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
+    l.prepare = [](const RunValues& run, WriterState& w) {
+        w.state<State>().table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
-    l.beforeRow = [state, COD_TCE](const RowContext& r) {
-        const auto tipo = state->table->tipo(SO_NUMEROS(r.text(*COD_TCE).left(8)));
-        state->itemKind =
+    l.beforeRow = [COD_TCE](const RowContext& r) {
+        State& s = r.state<State>();
+        const auto tipo = s.table->tipo(SO_NUMEROS(r.text(*COD_TCE).left(8)));
+        s.itemKind =
             tipo && *tipo == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
     };
     l.fields = {
@@ -80,13 +81,14 @@ Layout espRec()
         f(8, K::Alpha, COD_TCE, "Court's revenue item"),
         f(4, K::Num, runYear(), "Year"),
         f(
-            1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->itemKind; },
+            1, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().itemKind; },
             "Item kind"),
     };
-    l.afterRow = [state, COD_TCE](const RowContext& r) {
+    l.afterRow = [COD_TCE](const RowContext& r) {
         // The check looks up the code as stored, punctuation and all.
         const QString code = r.text(*COD_TCE);
-        if (state->table->contains(code))
+        if (r.state<State>().table->contains(code))
             return;
         r.writer().fail(
             QStringLiteral("ESPECIFICACAO DA RECEITA"), code,
@@ -99,15 +101,15 @@ Layout espRec()
 
 Layout espDesp()
 {
-    struct State {
+    struct State : LayoutState {
         std::shared_ptr<const ReferenceCodes> table;
         QString item;
     };
-    auto state = std::make_shared<State>();
     const Column CATEC = column("CATEC");
     Layout l;
     l.writer = "GERA_ESPDESP";
     l.recordLength = 125;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -116,25 +118,27 @@ Layout espDesp()
         // clang-format on
     };
     l.courtTables = {reference::ESP_DESPESA};
-    l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::ofRun(run, reference::ESP_DESPESA);
+    l.prepare = [](const RunValues& run, WriterState& w) {
+        w.state<State>().table = ReferenceCodes::ofRun(run, reference::ESP_DESPESA);
     };
-    l.beforeRow = [state, CATEC](const RowContext& r) {
-        state->item = CODIGO_TABELA(
-            r.text(*CATEC), [&](const QString& codigo) { return state->table->tipo(codigo); });
+    l.beforeRow = [CATEC](const RowContext& r) {
+        State& s = r.state<State>();
+        s.item = CODIGO_TABELA(r.text(*CATEC),
+                               [&](const QString& codigo) { return s.table->tipo(codigo); });
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(8, K::Num, CATEC, "Suite's classification"),
         f(
-            8, K::Alpha, [state](const RowContext&) -> FieldValue { return state->item; },
+            8, K::Alpha, [](const RowContext& r) -> FieldValue { return r.state<State>().item; },
             "Court's expense item"),
         f(100, K::Text, column("NOME"), "Classification name"),
         f(4, K::Num, runYear(), "Year"),
         constant(1, K::Const, QStringLiteral("1")),
     };
-    l.afterRow = [state, CATEC](const RowContext& r) {
-        if (state->table->contains(SO_NUMEROS(state->item.left(8))))
+    l.afterRow = [CATEC](const RowContext& r) {
+        const State& s = r.state<State>();
+        if (s.table->contains(SO_NUMEROS(s.item.left(8))))
             return;
         const QString code = r.text(*CATEC);
         r.writer().fail(

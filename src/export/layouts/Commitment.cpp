@@ -24,7 +24,7 @@ QString creditorFilter(const RunValues& run)
 
 Layout empenho()
 {
-    struct State {
+    struct State : LayoutState {
         bool procurementNumbers = true; // chLicitacao unticked
         ExistingCodes contracts;
         ExistingCodes processes;
@@ -36,7 +36,6 @@ Layout empenho()
         QString typeCode;
         QString procurementFlag;
     };
-    auto s = std::make_shared<State>();
     const Column NUMLIC = column("NUMLIC");
     const Column PROJATIV = column("PROJATIV");
     const Column TPEM = column("TPEM");
@@ -50,6 +49,7 @@ Layout empenho()
     Layout l;
     l.writer = "GERA_EMPENHO";
     l.recordLength = 489;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -66,40 +66,42 @@ Layout empenho()
             << u"ORDER BY A.NEMPG";
         // clang-format on
     };
-    l.prepare = [s](const RunValues& run, WriterState& writer) {
+    l.prepare = [](const RunValues& run, WriterState& writer) {
+        State& s = writer.state<State>();
         // The existence checks of contracts and procurement processes, loaded once instead of
         // one statement per commitment.
-        s->procurementNumbers = !run.parameters.chLicitacao;
-        s->contracts.load(writer.connection(),
-                          QStringLiteral("SELECT CONTRATOS.CODIGO FROM CONTRATOS"));
-        s->processes.clear();
-        if (s->procurementNumbers)
-            s->processes.load(writer.connection(),
-                              QStringLiteral("SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC"));
+        s.procurementNumbers = !run.parameters.chLicitacao;
+        s.contracts.load(writer.connection(),
+                         QStringLiteral("SELECT CONTRATOS.CODIGO FROM CONTRATOS"));
+        s.processes.clear();
+        if (s.procurementNumbers)
+            s.processes.load(writer.connection(),
+                             QStringLiteral("SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC"));
     };
-    l.beforeRow = [s, NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
-        s->NUMLIC = r.text(*NUMLIC);
+    l.beforeRow = [NUMLIC, PROJATIV, TPEM, INSMF](const RowContext& r) {
+        State& s = r.state<State>();
+        s.NUMLIC = r.text(*NUMLIC);
         // The document's digits serve its field, its person kind and its check.
-        s->documentDigits = SO_NUMEROS(r.text(*INSMF));
-        s->PROJATIV = r.text(*PROJATIV);
+        s.documentDigits = SO_NUMEROS(r.text(*INSMF));
+        s.PROJATIV = r.text(*PROJATIV);
         // The first digit of the number, "3" for a 0; empty without digits.
         static const QString kinds[] = {
             QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
             QStringLiteral("8"), QStringLiteral("9")};
-        s->actionKind.clear();
-        for (QChar c : std::as_const(s->PROJATIV)) {
+        s.actionKind.clear();
+        for (QChar c : std::as_const(s.PROJATIV)) {
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-                s->actionKind = kinds[c.unicode() - u'0'];
+                s.actionKind = kinds[c.unicode() - u'0'];
                 break;
             }
         }
         const QString tpem = r.text(*TPEM);
-        s->typeCode = tpem == QLatin1String("OR")   ? QStringLiteral("3")
-                      : tpem == QLatin1String("GL") ? QStringLiteral("2")
-                                                    : QStringLiteral("1");
-        s->procurementFlag = s->procurementNumbers && !s->NUMLIC.isEmpty() ? QStringLiteral("S")
-                                                                           : QStringLiteral("N");
+        s.typeCode = tpem == QLatin1String("OR")   ? QStringLiteral("3")
+                     : tpem == QLatin1String("GL") ? QStringLiteral("2")
+                                                   : QStringLiteral("1");
+        s.procurementFlag =
+            s.procurementNumbers && !s.NUMLIC.isEmpty() ? QStringLiteral("S") : QStringLiteral("N");
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -107,16 +109,18 @@ Layout empenho()
         f(10, K::Num, NEMPG, "Commitment number"),
         f(
             36, K::Alpha,
-            [s](const RowContext&) -> FieldValue {
-                return s->procurementNumbers ? s->NUMLIC : QString();
+            [](const RowContext& r) -> FieldValue {
+                const State& s = r.state<State>();
+                return s.procurementNumbers ? s.NUMLIC : QString();
             },
             "Procurement process number"),
         f(4, K::Num, ANO, "Commitment year"),
         f(
-            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->actionKind; },
+            1, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().actionKind; },
             "Action kind"),
         f(
-            4, K::Num, [s](const RowContext&) -> FieldValue { return s->PROJATIV; },
+            4, K::Num, [](const RowContext& r) -> FieldValue { return r.state<State>().PROJATIV; },
             "Project/activity"),
         f(4, K::Num, column("FONCODIGO"), "Funding source"),
         blank(14),
@@ -126,19 +130,22 @@ Layout empenho()
         f(250, K::Line, column("PRODU"), "Description"),
         blank(5),
         f(
-            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->typeCode; },
+            1, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().typeCode; },
             "Commitment type"),
         f(8, K::Date, column("DATAE"), "Commitment date"),
         blank(16),
         f(50, K::Text, column("NOME"), "Creditor name"),
         f(6, K::Num, boundedReferenceMonth(ANO, MES), "Reference month"),
         f(
-            14, K::Digits, [s](const RowContext&) -> FieldValue { return s->documentDigits; },
+            14, K::Digits,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().documentDigits; },
             "Creditor CPF/CNPJ"),
         f(
             1, K::Alpha,
-            [s](const RowContext&) -> FieldValue {
-                return TIPO_PESSOA(s->documentDigits, QStringLiteral("1"), QStringLiteral("2"));
+            [](const RowContext& r) -> FieldValue {
+                return TIPO_PESSOA(r.state<State>().documentDigits, QStringLiteral("1"),
+                                   QStringLiteral("2"));
             },
             "Creditor person kind"),
         f(4, K::Num, column("ORGAO"), "Organ"),
@@ -149,12 +156,14 @@ Layout empenho()
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         constant(1, K::Const, QStringLiteral("N")),
         f(
-            1, K::Alpha, [s](const RowContext&) -> FieldValue { return s->procurementFlag; },
+            1, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().procurementFlag; },
             "Procurement flag"),
     };
-    l.afterRow = [s, CODIF, CONTRATO, NEMPG](const RowContext& r) {
+    l.afterRow = [CODIF, CONTRATO, NEMPG](const RowContext& r) {
+        const State& s = r.state<State>();
         const QString TIPO = QStringLiteral("EMPENHOS");
-        if (!CPF_CNPJ_VALIDO(s->documentDigits)) {
+        if (!CPF_CNPJ_VALIDO(s.documentDigits)) {
             const QString codif = r.text(*CODIF);
             r.writer().fail(
                 TIPO, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif + QLatin1Char(')'),
@@ -162,7 +171,7 @@ Layout empenho()
                                "\"FORNECEDORES\" "));
         }
         const QString contrato = r.text(*CONTRATO);
-        if (!contrato.isEmpty() && !s->contracts.contains(contrato)) {
+        if (!contrato.isEmpty() && !s.contracts.contains(contrato)) {
             const QString key =
                 QStringLiteral("COD. ") + contrato + QStringLiteral(" - EMP. ") + r.text(*NEMPG);
             r.writer().fail(
@@ -171,9 +180,9 @@ Layout empenho()
                 QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - "
                                "\"CONTRATOS\" "));
         }
-        if (s->procurementNumbers && !s->NUMLIC.isEmpty() && !s->processes.contains(s->NUMLIC)) {
+        if (s.procurementNumbers && !s.NUMLIC.isEmpty() && !s.processes.contains(s.NUMLIC)) {
             const QString key =
-                QStringLiteral("COD. ") + s->NUMLIC + QStringLiteral(" - EMP. ") + r.text(*NEMPG);
+                QStringLiteral("COD. ") + s.NUMLIC + QStringLiteral(" - EMP. ") + r.text(*NEMPG);
             r.writer().fail(TIPO, key,
                             QStringLiteral("NUMERO DA LICITACAO NAO ENCONTRADO (") + key +
                                 QLatin1Char(')'),
@@ -185,11 +194,14 @@ Layout empenho()
 
 Layout estorEmp()
 {
-    auto reversalKind = std::make_shared<QString>();
+    struct State : LayoutState {
+        QString reversalKind;
+    };
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_ESTOREMP";
     l.recordLength = 193;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -205,8 +217,9 @@ Layout estorEmp()
             << u")";
         // clang-format on
     };
-    l.beforeRow = [reversalKind, DTLIQ = column("DTLIQ")](const RowContext& r) {
-        *reversalKind = DATA_VALIDA(r.date(*DTLIQ)) ? QStringLiteral("1") : QStringLiteral("2");
+    l.beforeRow = [DTLIQ = column("DTLIQ")](const RowContext& r) {
+        r.state<State>().reversalKind =
+            DATA_VALIDA(r.date(*DTLIQ)) ? QStringLiteral("1") : QStringLiteral("2");
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -223,7 +236,8 @@ Layout estorEmp()
             },
             "Amount reversed"),
         f(
-            1, K::Alpha, [reversalKind](const RowContext&) -> FieldValue { return *reversalKind; },
+            1, K::Alpha,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().reversalKind; },
             "Reversal kind"),
         f(6, K::Num, boundedReferenceMonth(ANO, column("MES")), "Reference month"),
         f(4, K::Num, column("ORGAO"), "Organ"),

@@ -23,17 +23,17 @@ QString contractType(const QString& TIPOCO)
 
 Layout contrato()
 {
-    struct State {
+    struct State : LayoutState {
         QString INSMF;
         QString actionKind;
         QString contractType;
     };
-    auto s = std::make_shared<State>();
     const Column ANO = column("ANO");
     const Column PROJATIV = column("PROJATIV");
     Layout l;
     l.writer = "GERA_CONTRATO";
     l.recordLength = 419;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -47,11 +47,12 @@ Layout contrato()
             << u")";
         // clang-format on
     };
-    l.beforeRow = [s, PROJATIV, INSMF = column("INSMF"),
+    l.beforeRow = [PROJATIV, INSMF = column("INSMF"),
                    TIPOCO = column("TIPOCO")](const RowContext& r) {
-        s->INSMF = r.text(*INSMF);
-        s->actionKind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
-        s->contractType = contractType(r.text(*TIPOCO));
+        State& s = r.state<State>();
+        s.INSMF = r.text(*INSMF);
+        s.actionKind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
+        s.contractType = contractType(r.text(*TIPOCO));
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -61,12 +62,13 @@ Layout contrato()
         f(100, K::Text, column("OBJETO"), "Object"),
         f(
             1, K::Text,
-            [s](const RowContext&) -> FieldValue {
-                return TIPO_PESSOA(s->INSMF, QStringLiteral("1"), QStringLiteral("2"));
+            [](const RowContext& r) -> FieldValue {
+                return TIPO_PESSOA(r.state<State>().INSMF, QStringLiteral("1"),
+                                   QStringLiteral("2"));
             },
             "Contractor person kind"),
         f(
-            14, K::Digits, [s](const RowContext&) -> FieldValue { return s->INSMF; },
+            14, K::Digits, [](const RowContext& r) -> FieldValue { return r.state<State>().INSMF; },
             "Contractor CPF/CNPJ"),
         f(50, K::Text, column("NOME"), "Contractor name"),
         f(8, K::Date, column("DTASSI"), "Signature date"),
@@ -82,7 +84,8 @@ Layout contrato()
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Num, column("PROGRAMA"), "Programme"),
         f(
-            1, K::Num, [s](const RowContext&) -> FieldValue { return s->actionKind; },
+            1, K::Num,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().actionKind; },
             "Action kind"),
         blank(1),
         f(4, K::Num, PROJATIV, "Project/activity"),
@@ -94,7 +97,8 @@ Layout contrato()
         f(4, K::Num, column("SUBFUNCAO"), "Subfunction"),
         constant(1, K::Const, QStringLiteral("2")),
         f(
-            2, K::Num, [s](const RowContext&) -> FieldValue { return s->contractType; },
+            2, K::Num,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().contractType; },
             "Contract type"),
         constant(1, K::Const, QStringLiteral("N")),
         constant(1, K::Const, QStringLiteral("N")),
@@ -104,13 +108,16 @@ Layout contrato()
 
 Layout adCont()
 {
-    auto kind = std::make_shared<QString>();
+    struct State : LayoutState {
+        QString kind;
+    };
     const Column ANO = column("ANO");
     const Column PROJATIV = column("PROJATIV");
     const Column DTLAN = column("DTLAN");
     Layout l;
     l.writer = "GERA_ADCONT";
     l.recordLength = 460;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -123,8 +130,8 @@ Layout adCont()
             << run.period.SDtFim;
         // clang-format on
     };
-    l.beforeRow = [kind, PROJATIV](const RowContext& r) {
-        *kind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
+    l.beforeRow = [PROJATIV](const RowContext& r) {
+        r.state<State>().kind = actionKind(LIMPA_TEXTO(r.text(*PROJATIV)));
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
@@ -144,7 +151,8 @@ Layout adCont()
         f(4, K::Num, column("UNIDADE"), "Budget unit"),
         f(4, K::Text, column("PROGRAMA"), "Programme"),
         f(
-            1, K::Alpha, [kind](const RowContext&) -> FieldValue { return *kind; }, "Action kind"),
+            1, K::Alpha, [](const RowContext& r) -> FieldValue { return r.state<State>().kind; },
+            "Action kind"),
         f(4, K::Text, PROJATIV, "Project/activity"),
         f(50, K::Text, column("FLEGAL"), "Legal basis"),
         constant(1, K::Const, QStringLiteral("S")),

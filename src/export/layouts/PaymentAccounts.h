@@ -26,7 +26,7 @@ class Connection;
 // once with the statement's own conditions and matched to the payments by key (the payments in
 // the order of the walk). A payment gives each of its account's codes once per creditor and
 // appropriation line that pass, as the statement's joins give them.
-class PaymentAccounts {
+class PaymentAccounts : public Preloaded {
 public:
     static constexpr int kCodes = 3;
 

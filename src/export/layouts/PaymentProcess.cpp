@@ -70,7 +70,7 @@ Layout processo()
 
 // The greatest ORDCAI.REG per document number and date, for the entry numbers of Regulariza.
 // The database compares the document numbers ignoring trailing spaces, so the key drops them.
-struct EntryNumbers {
+struct EntryNumbers : LayoutState {
     static QString key(const QString& document, const QDate& date)
     {
         QString trimmed = document;
@@ -83,13 +83,13 @@ struct EntryNumbers {
 
 Layout regulariza()
 {
-    auto numbers = std::make_shared<EntryNumbers>();
     const Column DTLAN = column("DTLAN");
     const Column DTCONCILIA = column("DTCONCILIA");
     const Column CHEQN = column("CHEQN");
     Layout l;
     l.writer = "GERA_REGULARIZA";
     l.recordLength = 196;
+    l.keepsState<EntryNumbers>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -112,8 +112,8 @@ Layout regulariza()
     // ..": one query over the documents and dates of the month's rows (chosen as the main query
     // chooses them; a NULL document asks for the empty one), matched by the database's own
     // comparison.
-    l.prepare = [numbers](const RunValues& run, WriterState& writer) {
-        numbers->greatest.clear();
+    l.prepare = [](const RunValues& run, WriterState& writer) {
+        EntryNumbers& numbers = writer.state<EntryNumbers>();
         // clang-format off
         const SqlText sql =
             SqlText()
@@ -131,7 +131,7 @@ Layout regulariza()
         // clang-format on
         Cursor cursor = writer.connection().query(sql.text(), sql.params());
         while (cursor.next()) {
-            qint64& best = numbers->greatest[EntryNumbers::key(cursor.text(0), cursor.date(1))];
+            qint64& best = numbers.greatest[EntryNumbers::key(cursor.text(0), cursor.date(1))];
             best = std::max(best, cursor.integer(2));
         }
     };
@@ -147,9 +147,9 @@ Layout regulariza()
         f(8, K::Date, DTCONCILIA, "Reconciliation date"),
         f(
             8, K::Num,
-            [numbers, CHEQN, DTLAN](const RowContext& r) -> FieldValue {
-                const qint64 lanc =
-                    numbers->greatest.value(EntryNumbers::key(r.text(*CHEQN), r.date(*DTLAN)), 0);
+            [CHEQN, DTLAN](const RowContext& r) -> FieldValue {
+                const qint64 lanc = r.state<EntryNumbers>().greatest.value(
+                    EntryNumbers::key(r.text(*CHEQN), r.date(*DTLAN)), 0);
                 return QString::number(lanc > 0 ? lanc : 0);
             },
             "Entry number"),

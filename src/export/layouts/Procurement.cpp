@@ -19,13 +19,15 @@ const QString kSupplierFix =
 
 // FiltroDestino: entity "1" takes every cost centre; any other only those of the destination
 // typed on the form, which goes into the statement as a bound value.
-void buildDestinationFilter(const RunValues& run, WriterState& writer, const char16_t* opening)
+SqlText destinationFilter(const RunValues& run, const char16_t* opening)
 {
+    SqlText FiltroDestino;
     if (run.entity() == QLatin1String("1"))
-        return;
-    writer.FiltroDestino << opening;
-    writer.FiltroDestino.bind(run.parameters.destination);
-    writer.FiltroDestino << u" ";
+        return FiltroDestino;
+    FiltroDestino << opening;
+    FiltroDestino.bind(run.parameters.destination);
+    FiltroDestino << u" ";
+    return FiltroDestino;
 }
 
 Layout convLict()
@@ -35,14 +37,14 @@ Layout convLict()
     Layout l;
     l.writer = "GERA_CONVLICT";
     l.recordLength = 119;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND c.destino = ");
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESFOR.INSMF, DESFOR.NOME, CADLIC.DTPUB, DESDIS.EMPRESA,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   DESFOR.CODIF FROM   CADPRO   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
             << run.entity()
             << u" OR C.EMPRESA IS NULL) "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND (CADLIC.DTADJ IS NOT NULL) "
             << u"  AND (CADLIC.DTENC >= "
             << run.period.SDtIni
@@ -77,20 +79,23 @@ Layout convLict()
 
 Layout cotacao()
 {
-    auto result = std::make_shared<QString>();
+    struct State : LayoutState {
+        QString result;
+    };
     const Column SUBEM = column("SUBEM");
     const Column VAUN1 = column("VAUN1");
     Layout l;
     l.writer = "GERA_COTACAO";
     l.recordLength = 115;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND C.destino = ");
+    l.keepsState<State>();
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND C.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC, DESDIS.EMPRESA, DESFOR.INSMF, CADPRO.ITEM, COALESCE(CADPRO.SUBEM,0) AS SUBEM,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   COALESCE(CADPRO.VAUN1,0) AS VAUN1 FROM   CADPRO   INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC   INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO   INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF   LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA   INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto WHERE   (C.EMPRESA = "
             << run.entity()
             << u" OR C.EMPRESA IS NULL) "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND (CADLIC.DTADJ IS NOT NULL) "
             << u"  AND (CADLIC.DTENC >= "
             << run.period.SDtIni
@@ -100,13 +105,14 @@ Layout cotacao()
             << u"ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM";
         // clang-format on
     };
-    l.beforeRow = [result, SUBEM, VAUN1](const RowContext& r) {
+    l.beforeRow = [SUBEM, VAUN1](const RowContext& r) {
+        QString& result = r.state<State>().result;
         if (r.text(*SUBEM) == QLatin1String("1"))
-            *result = QStringLiteral("1");
+            result = QStringLiteral("1");
         else if (r.decimal(*VAUN1).isZero())
-            *result = QStringLiteral("6");
+            result = QStringLiteral("6");
         else
-            *result = QStringLiteral("2");
+            result = QStringLiteral("2");
     };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
@@ -115,7 +121,7 @@ Layout cotacao()
         f(6, K::Num, column("ITEM"), "Item number"),
         blank(32),
         f(
-            1, K::Alpha, [result](const RowContext&) -> FieldValue { return *result; },
+            1, K::Alpha, [](const RowContext& r) -> FieldValue { return r.state<State>().result; },
             "Result code"),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),
         f(16, K::Amount, VAUN1, "Unit price quoted"),
@@ -128,14 +134,14 @@ Layout itemLic()
     Layout l;
     l.writer = "GERA_ITEMLIC";
     l.recordLength = 139;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND C.destino = ");
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND C.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   D.EMPRESA, L.PROCLIC AS NUMLIC, A.ITEM, E.DISC1,   L.DTENC, A.QUAN1, E.UNID1,   EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES FROM   CADPRO A   INNER JOIN CADEST E ON E.CADPRO = A.CADPRO   INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC   LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA   INNER JOIN centrocusto C on C.codccusto = A.codccusto WHERE   (C.EMPRESA = "
             << run.entity()
             << u" OR C.EMPRESA IS NULL) "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND (L.DTENC IS NOT NULL) "
             << u"  AND (L.DTENC >= "
             << run.period.SDtIni
@@ -165,14 +171,14 @@ Layout partLic()
     Layout l;
     l.writer = "GERA_PARTLIC";
     l.recordLength = 127;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND c.destino = ");
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   CADLIC.PROCLIC AS NUMLIC,   DESFOR.INSMF, CAST('3' AS VARCHAR(1)) AS PARTC,   PROLIC.NOME,   EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,   PROLIC.STATUS, DESFOR.CODIF FROM    PROLIC   INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC   INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF   INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC   INNER JOIN centrocusto C on C.codccusto = D.codccusto WHERE   (CADLIC.DTENC IS NOT NULL)   AND c.empresa = '"
             << run.entity()
             << u"' "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND (CADLIC.DTENC >= "
             << run.period.SDtIni
             << u" AND CADLIC.DTENC <= "
@@ -249,14 +255,14 @@ Layout licitaca()
     Layout l;
     l.writer = "GERA_LICITACA";
     l.recordLength = 605;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND c.destino = ");
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.MODLIC, A.DISCR7,A.DTENC, A.NROPUBL, A.DISCR, A.NUMPRO,   EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,   A.VALOR, A.DTHOM, A.DATAE FROM   CADPRO B   INNER JOIN cadlic A on A.numlic = B.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   A.DTADJ IS NOT NULL   AND C.EMPRESA = '"
             << run.entity()
             << u"' "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND A.DTENC >= "
             << run.period.SDtIni
             << u" AND A.DTENC <= "
@@ -297,18 +303,21 @@ Layout licitaca()
 
 Layout publicidade()
 {
-    auto rowNumber = std::make_shared<qint64>(0);
+    struct State : LayoutState {
+        qint64 rowNumber = 0;
+    };
     Layout l;
     l.writer = "GERA_PUBLIC";
     l.recordLength = 110;
-    l.statement = [](const RunValues& run, WriterState& w) {
-        buildDestinationFilter(run, w, u"  AND c.destino = ");
+    l.keepsState<State>();
+    l.statement = [](const RunValues& run, WriterState&) {
+        const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
         // clang-format off
         return SqlText()
             << u"SELECT DISTINCT   A.PROCLIC AS NUMLIC, A.DTPUB, A.NOMPUBL,   EXTRACT(YEAR FROM A.DTPUB) AS ANO, EXTRACT(MONTH FROM A.DTPUB) AS MES FROM   CADLIC A   INNER JOIN CADPRO B on B.numlic = A.numlic   INNER JOIN centrocusto C on C.codccusto = B.codccusto WHERE   (A.DTPUB IS NOT NULL)   AND C.empresa = '"
             << run.entity()
             << u"' "
-            << w.FiltroDestino
+            << FiltroDestino
             << u"  AND (A.DTPUB >= "
             << run.period.SDtIni
             << u" AND A.DTPUB <= "
@@ -316,15 +325,16 @@ Layout publicidade()
             << u")";
         // clang-format on
     };
-    l.prepare = [rowNumber](const RunValues&, WriterState&) { *rowNumber = 0; };
-    l.beforeRow = [rowNumber](const RowContext&) { ++*rowNumber; };
+    l.beforeRow = [](const RowContext& r) { ++r.state<State>().rowNumber; };
     l.fields = {
         f(36, K::Alpha, column("NUMLIC"), "Process number"),
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(8, K::Date, column("DTPUB"), "Publication date"),
         f(
             6, K::Num,
-            [rowNumber](const RowContext&) -> FieldValue { return QString::number(*rowNumber); },
+            [](const RowContext& r) -> FieldValue {
+                return QString::number(r.state<State>().rowNumber);
+            },
             "Sequence number"),
         f(50, K::Text, column("NOMPUBL"), "Publication medium"),
         f(6, K::Num, referenceMonth(column("ANO"), column("MES")), "Reference month"),

@@ -31,11 +31,14 @@ bool isHeadingItem(const ReferenceCodes& table, const QString& CODRE)
 
 Layout prevRec()
 {
-    auto table = std::make_shared<std::shared_ptr<const ReferenceCodes>>();
+    struct State : LayoutState {
+        std::shared_ptr<const ReferenceCodes> table;
+    };
     const Column CODRE = column("CODRE");
     Layout l;
     l.writer = "GERA_PREVREC";
     l.recordLength = 32;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -60,8 +63,8 @@ Layout prevRec()
         // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
-    l.prepare = [table](const RunValues& run, WriterState&) {
-        *table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
+    l.prepare = [](const RunValues& run, WriterState& w) {
+        w.state<State>().table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
     l.fields = {
         f(4, K::Num, runYear(), "Year"),
@@ -69,9 +72,9 @@ Layout prevRec()
         f(8, K::Digits, CODRE, "Revenue code"),
         f(16, K::Amount, column("TOTOR"), "Forecast total"),
     };
-    l.afterRow = [table, CODRE](const RowContext& r) {
+    l.afterRow = [CODRE](const RowContext& r) {
         const QString code = r.text(*CODRE);
-        if (!isHeadingItem(**table, code))
+        if (!isHeadingItem(*r.state<State>().table, code))
             return;
         r.writer().fail(kRevenueTipo, code,
                         QStringLiteral("PREVEISAO DA RECEITA == CODIGO INVALIDO (") + code +
@@ -125,17 +128,17 @@ Layout aPrevRec()
 
 Layout recLanc()
 {
-    struct State {
+    struct State : LayoutState {
         std::shared_ptr<const ReferenceCodes> table;
         QString kind;
         Decimal amount;
     };
-    auto state = std::make_shared<State>();
     const Column CODRE = column("CODRE");
     const Column DOTAC = column("DOTAC");
     Layout l;
     l.writer = "GERA_RECLANC";
     l.recordLength = 35;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         const QString& SDtIni = run.period.SDtIni;
         const QString& SDtFim = run.period.SDtFim;
@@ -177,19 +180,20 @@ Layout recLanc()
         // clang-format on
     };
     l.courtTables = {reference::ESP_RECEITA};
-    l.prepare = [state](const RunValues& run, WriterState&) {
-        state->table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
+    l.prepare = [](const RunValues& run, WriterState& w) {
+        w.state<State>().table = ReferenceCodes::ofRun(run, reference::ESP_RECEITA);
     };
-    l.beforeRow = [state, DOTAC](const RowContext& r) {
+    l.beforeRow = [DOTAC](const RowContext& r) {
+        State& s = r.state<State>();
         const Decimal value = r.decimal(*DOTAC);
         const bool positive = value > Decimal();
-        state->kind = positive ? QStringLiteral("1") : QStringLiteral("2");
-        state->amount = positive ? value : -value;
+        s.kind = positive ? QStringLiteral("1") : QStringLiteral("2");
+        s.amount = positive ? value : -value;
     };
     l.fields = {
         f(4, K::Num, runManagingUnit(), "Managing unit"),
         f(
-            1, K::Alpha, [state](const RowContext&) -> FieldValue { return state->kind; },
+            1, K::Alpha, [](const RowContext& r) -> FieldValue { return r.state<State>().kind; },
             "Collection kind"),
         f(8, K::Digits, CODRE, "Revenue code"),
         f(
@@ -197,12 +201,12 @@ Layout recLanc()
             [](const RowContext& r) -> FieldValue { return r.run().year() + r.run().month(); },
             "Reference month"),
         f(
-            16, K::Amount, [state](const RowContext&) -> FieldValue { return state->amount; },
-            "Amount"),
+            16, K::Amount,
+            [](const RowContext& r) -> FieldValue { return r.state<State>().amount; }, "Amount"),
     };
-    l.afterRow = [state, CODRE](const RowContext& r) {
+    l.afterRow = [CODRE](const RowContext& r) {
         const QString code = r.text(*CODRE);
-        if (!isHeadingItem(*state->table, code))
+        if (!isHeadingItem(*r.state<State>().table, code))
             return;
         r.writer().fail(kRevenueTipo, code,
                         QStringLiteral("CODIGO INVALIDO (") + code + QLatin1Char(')'),

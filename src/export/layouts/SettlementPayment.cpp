@@ -61,15 +61,15 @@ Layout liqEmp()
 
 Layout pagEmp()
 {
-    struct State {
+    struct State : LayoutState {
         std::shared_ptr<const PaymentAccounts> accounts; // the preload's, once it has come
         const PaymentAccounts::Codes* codes = nullptr;   // the row's
     };
-    auto state = std::make_shared<State>();
     const Column NEMPG = column("NEMPG");
     Layout l;
     l.writer = "GERA_PAGEMP";
     l.recordLength = 209;
+    l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
         return SqlText()
@@ -91,28 +91,28 @@ Layout pagEmp()
     // The codes are loaded on a second attachment while MovConta's long statement runs (it
     // gives a few rows after seconds of work on one core), and waited for when the first
     // payment line has come.
-    l.preload = [](Connection& connection, const RunValues& run) -> std::shared_ptr<void> {
+    l.preload = [](Connection& connection,
+                   const RunValues& run) -> std::shared_ptr<const Preloaded> {
         auto accounts = std::make_shared<PaymentAccounts>();
         accounts->load(connection, run);
         return accounts;
     };
     l.preloadDuring = "GERA_MOVCONTA";
-    l.prepare = [state](const RunValues&, WriterState& writer) {
-        state->accounts = std::static_pointer_cast<const PaymentAccounts>(writer.preloaded());
-        state->codes = nullptr;
+    l.prepare = [](const RunValues&, WriterState& writer) {
+        writer.state<State>().accounts = writer.preloaded<PaymentAccounts>();
     };
-    l.beforeRow = [state, NEMPG](const RowContext& r) {
+    l.beforeRow = [NEMPG](const RowContext& r) {
         // A payment line without a commitment number has no account statement to run (its
         // text would lack the number): its three codes stay empty.
-        State& s = *state;
+        State& s = r.state<State>();
         const int index = NEMPG->index(r.cursor());
         s.codes =
             r.cursor().isNull(index) ? nullptr : s.accounts->codesOf(r.cursor().integer(index));
     };
     // Cleaned when loaded: written as they are, cut to 34, what the text kind makes of them.
-    auto accountCode = [state](int n) -> ValueFunction {
-        return [state, n](const RowContext&) -> FieldValue {
-            const State& s = *state;
+    auto accountCode = [](int n) -> ValueFunction {
+        return [n](const RowContext& r) -> FieldValue {
+            const State& s = r.state<State>();
             return s.accounts->cleanCode(s.codes, n);
         };
     };
