@@ -25,6 +25,10 @@ DatabaseSettings DatabaseSettings::load(const QString& settingsFile)
     s.user = valueOr(ini, QStringLiteral("Usuario_BD"), QStringLiteral("ORBUSER8"));
     s.password = valueOr(ini, QStringLiteral("Senha_BD"), QStringLiteral("mogz"));
     s.characterSet = valueOr(ini, QStringLiteral("CharSet_BD"), QStringLiteral("NONE"));
+    bool number = false;
+    const int cache = ini.value(kSection, u"Cache_BD").trimmed().toInt(&number);
+    if (number && cache >= 0)
+        s.cacheMegabytes = cache;
     return s;
 }
 
@@ -35,6 +39,7 @@ ConnectionOptions DatabaseSettings::options(const QString& database) const
     o.user = user;
     o.password = password;
     o.characterSet = characterSet;
+    o.cacheMegabytes = cacheMegabytes;
     return o;
 }
 

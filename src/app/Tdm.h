@@ -16,6 +16,10 @@ struct DatabaseSettings {
     QString user;         // "Usuario_BD", default ORBUSER8
     QString password;     // "Senha_BD", default the suite's password; never shown or logged
     QString characterSet; // "CharSet_BD", default NONE (the suite's programs connect so)
+    // "Cache_BD": the page cache, in megabytes, of a database opened in-process (see
+    // ConnectionOptions::cacheMegabytes); 0 leaves the engine's default.
+    int cacheMegabytes = kDefaultCacheMegabytes;
+    static constexpr int kDefaultCacheMegabytes = 0;
 
     static DatabaseSettings load(const QString& settingsFile);
     // Connection options for a database string, with the user, password and character set.

@@ -456,6 +456,58 @@ private Q_SLOTS:
             QCOMPARE(after.integer(0), 7);
         }
     }
+
+    // A database opened in-process gets the page cache asked for, in megabytes of its own pages;
+    // later attachments share it. Servers and unreadable files are left to their own setting.
+    void pageCacheInMegabytes()
+    {
+        TestDatabase db;
+        db.close();
+        const int pageSize = databasePageSize(db.path());
+        QVERIFY2(pageSize >= 1024 && (pageSize & (pageSize - 1)) == 0,
+                 qPrintable(QString::number(pageSize)));
+        const auto cachePages = [](Connection& c) {
+            Cursor r = c.query(QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"));
+            r.next();
+            return r.integer(0);
+        };
+        {
+            Connection plain = Connection::attach(db.options());
+            QCOMPARE(cachePages(plain), 2048);
+        }
+        ConnectionOptions asked = db.options();
+        asked.cacheMegabytes = 48;
+        {
+            Connection first = Connection::attach(asked);
+            QCOMPARE(cachePages(first), 48 * 1024 * 1024 / pageSize);
+            Connection second = first.attachAnother();
+            QCOMPARE(cachePages(second), 48 * 1024 * 1024 / pageSize);
+        }
+
+        QFile notDatabase(db.folder() + QStringLiteral("/notes.txt"));
+        QVERIFY(notDatabase.open(QIODevice::WriteOnly));
+        notDatabase.write(QByteArray(64, 'x'));
+        notDatabase.close();
+        QCOMPARE(databasePageSize(notDatabase.fileName()), 0);
+        QCOMPARE(databasePageSize(db.folder() + QStringLiteral("/missing.fdb")), 0);
+
+        const struct {
+            const char* database;
+            bool local;
+        } names[] = {
+            {"/var/lib/vesk/VESK2011.FDB", true},
+            {"relative/VESK2011.FDB", true},
+            {"C:\\VESK\\VESK2011.FDB", true},
+            {"/data/a:b/VESK2011.FDB", true},
+            {"server:/data/VESK2011.FDB", false},
+            {"server/3051:/data/VESK2011.FDB", false},
+            {"localhost:C:\\VESK\\VESK2011.FDB", false},
+            {"10.0.0.2:VESK2011", false},
+        };
+        for (const auto& name : names)
+            QVERIFY2(isLocalDatabase(QString::fromLatin1(name.database)) == name.local,
+                     name.database);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)

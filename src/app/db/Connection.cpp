@@ -2,6 +2,8 @@
 
 #include "app/db/DbInternal.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <ibase.h>
 
 #include <cstring>
@@ -135,6 +137,31 @@ void Transaction::rollback()
 
 // --- Connection --------------------------------------------------------------------------
 
+bool isLocalDatabase(const QString& database)
+{
+    // A server's name ("host" or "host/port") ends at the first ':'; a one-letter name there is
+    // a drive.
+    static const QRegularExpression server(QStringLiteral("^[^/\\\\]{2,}(/[^/\\\\]+)?$"));
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon < 0 || !server.match(database.left(colon)).hasMatch();
+}
+
+int databasePageSize(const QString& path)
+{
+    // The header page starts with the page's own header (type 1 for a database header, 16
+    // bytes), then the page size as a 16-bit number in the machine's order.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray start = file.read(18);
+    if (start.size() < 18 || start.at(0) != 1)
+        return 0;
+    quint16 size = 0;
+    std::memcpy(&size, start.constData() + 16, sizeof size);
+    const bool powerOfTwo = size >= 1024 && (size & (size - 1)) == 0;
+    return powerOfTwo ? int(size) : 0;
+}
+
 namespace {
 
 QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
@@ -159,6 +186,15 @@ QByteArray buildDpb(fb::Status& status, const ConnectionOptions& options,
     // The database's path is a file-system name (UTF-8 here), whatever the data's character
     // set: said so, the client passes it on as it is.
     dpb->insertTag(&status, isc_dpb_utf8_filename);
+    // In-process, the engine takes the cache size of the database it opens from here, in
+    // pages of that database.
+    if (options.cacheMegabytes > 0 && !create && isLocalDatabase(options.database)) {
+        if (const int pageSize = databasePageSize(options.database); pageSize > 0) {
+            const qint64 pages = qint64(options.cacheMegabytes) * 1024 * 1024 / pageSize;
+            const QByteArray config = "DefaultDbCachePages=" + QByteArray::number(pages);
+            dpb->insertBytes(&status, isc_dpb_config, config.constData(), unsigned(config.size()));
+        }
+    }
     if (create) {
         if (!create->defaultCharacterSet.isEmpty())
             put(isc_dpb_set_db_charset, create->defaultCharacterSet);

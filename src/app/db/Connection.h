@@ -24,7 +24,20 @@ struct ConnectionOptions {
     // which is how the suite's own programs connect.
     QString characterSet = QStringLiteral("NONE");
     QString role; // empty: none
+    // The engine's page cache for the database, in megabytes, when the file is opened
+    // in-process (0: the engine's default of 2 048 pages, whatever their size). The first
+    // attachment that opens the database sets it; every later one shares that cache. A server
+    // keeps its own setting.
+    int cacheMegabytes = 0;
 };
+
+// The page size written in a database file's header; 0 when the file cannot be read or is not
+// a database.
+int databasePageSize(const QString& path);
+
+// True for a database string the client opens in-process (a path), false for "host:path" or
+// "host/port:path" on a server.
+bool isLocalDatabase(const QString& database);
 
 // Only for creating databases (tests, tools).
 struct CreateOptions {
