@@ -2,7 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/Tfrmaguarde.h"
-#include "app/gui/ListColours.h"
+#include "app/gui/GridView.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "data/ReferenceTables.h"
@@ -12,6 +12,7 @@
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
+#include "export/gui/ErrorLogModel.h"
 #include "export/gui/ExportRunThread.h"
 #include "export/gui/FileProgressBar.h"
 #include "export/gui/RunHold.h"
@@ -44,7 +45,6 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -75,7 +75,7 @@ QIcon stateIcon(FileState state)
     return QIcon(pixmap);
 }
 
-class ErrorRowDelegate : public QStyledItemDelegate {
+class StatusRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -103,9 +103,39 @@ QIcon dropDownArrow()
     return QIcon(pixmap);
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
+// A titled group holding a box and, as the group needs, its "..." button and the name a lookup
+// found. Created in this order, which is the order the focus takes through them.
+struct CodeGroup {
+    QGroupBox* group = nullptr;
+    QLineEdit* box = nullptr;
+    QToolButton* button = nullptr;
+    QLabel* name = nullptr;
+};
+
+CodeGroup codeGroup(const QString& title, QWidget* parent, bool withButton, bool lookup = false)
 {
-    return new QLabel(text, parent);
+    CodeGroup g;
+    g.group = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(g.group);
+    g.box = new QLineEdit(g.group);
+    layout->addWidget(g.box);
+    if (withButton) {
+        g.button = new QToolButton(g.group);
+        g.button->setText(QStringLiteral("..."));
+        layout->addWidget(g.button);
+    }
+    if (lookup) {
+        g.box->setMaximumWidth(80);
+        g.name = new QLabel(g.group);
+        layout->addWidget(g.name, 1);
+    }
+    return g;
+}
+
+// A code looked up in the database: a short box, its button and the name found.
+CodeGroup lookupGroup(const QString& title, QWidget* parent)
+{
+    return codeGroup(title, parent, true, true);
 }
 
 } // namespace
@@ -215,12 +245,12 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     int row = 0;
 
     edNome = new QLineEdit(page);
-    grid->addWidget(caption(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page),
+    grid->addWidget(new QLabel(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page),
                     row, 0);
     grid->addWidget(edNome, row++, 1, 1, 3);
 
     edCpf = new QLineEdit(page);
-    grid->addWidget(caption(QStringLiteral("CPF: (99999999999)"), page), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("CPF: (99999999999)"), page), row, 0);
     grid->addWidget(edCpf, row, 1);
     edDataMandato = new QLineEdit(page);
     edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -244,7 +274,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
         calendarMenu->exec(edDataMandato->mapToGlobal(edDataMandato->rect().bottomLeft()));
     });
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(caption(QStringLiteral("Dt Ini. Mandato:"), page));
+    dateRow->addWidget(new QLabel(QStringLiteral("Dt Ini. Mandato:"), page));
     dateRow->addWidget(edDataMandato);
     grid->addLayout(dateRow, row++, 2, 1, 2);
 
@@ -252,51 +282,30 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     cbTipoAto->addItems({QStringLiteral("1 - Lei"), QStringLiteral("2 - Decreto"),
                          QStringLiteral("3 - Portaria"), QStringLiteral("4 - Outros")});
     cbTipoAto->setCurrentIndex(-1);
-    grid->addWidget(caption(QStringLiteral("Tipo de Ato Juridico:"), page), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Tipo de Ato Juridico:"), page), row, 0);
     grid->addWidget(cbTipoAto, row++, 1);
 
-    auto* folderGroup = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), page);
-    auto* folderLayout = new QHBoxLayout(folderGroup);
-    edCaminho = new QLineEdit(folderGroup);
-    auto* folderButton = new QToolButton(folderGroup);
-    folderButton->setObjectName(QStringLiteral("folderButton"));
-    folderButton->setText(QStringLiteral("..."));
-    folderLayout->addWidget(edCaminho);
-    folderLayout->addWidget(folderButton);
-    connect(folderButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::escolherPasta);
-    grid->addWidget(folderGroup, row++, 0, 1, 4);
+    const CodeGroup folder = codeGroup(QStringLiteral(" Salvo Arquivos em: "), page, true);
+    edCaminho = folder.box;
+    folder.button->setObjectName(QStringLiteral("folderButton"));
+    connect(folder.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::escolherPasta);
+    grid->addWidget(folder.group, row++, 0, 1, 4);
 
-    auto* entityGroup = new QGroupBox(QStringLiteral(u" Entidade Contábil: "), page);
-    auto* entityLayout = new QHBoxLayout(entityGroup);
-    edEntidade = new QLineEdit(entityGroup);
-    edEntidade->setMaximumWidth(80);
-    auto* entityButton = new QToolButton(entityGroup);
-    entityButton->setText(QStringLiteral("..."));
-    lbNomeEntidade = new QLabel(entityGroup);
-    entityLayout->addWidget(edEntidade);
-    entityLayout->addWidget(entityButton);
-    entityLayout->addWidget(lbNomeEntidade, 1);
-    connect(entityButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaEntidade);
-    grid->addWidget(entityGroup, row, 0, 1, 3);
+    const CodeGroup entity = lookupGroup(QStringLiteral(u" Entidade Contábil: "), page);
+    edEntidade = entity.box;
+    lbNomeEntidade = entity.name;
+    connect(entity.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaEntidade);
+    grid->addWidget(entity.group, row, 0, 1, 3);
 
-    auto* unitGroup = new QGroupBox(QStringLiteral(" Unidade Gestora: "), page);
-    auto* unitLayout = new QHBoxLayout(unitGroup);
-    edUnidade = new QLineEdit(unitGroup);
-    unitLayout->addWidget(edUnidade);
-    grid->addWidget(unitGroup, row++, 3);
+    const CodeGroup unit = codeGroup(QStringLiteral(" Unidade Gestora: "), page, false);
+    edUnidade = unit.box;
+    grid->addWidget(unit.group, row++, 3);
 
-    auto* destinationGroup = new QGroupBox(QStringLiteral(" Unidade Destino: "), page);
-    auto* destinationLayout = new QHBoxLayout(destinationGroup);
-    edDestino = new QLineEdit(destinationGroup);
-    edDestino->setMaximumWidth(80);
-    auto* destinationButton = new QToolButton(destinationGroup);
-    destinationButton->setText(QStringLiteral("..."));
-    lbNomeDestino = new QLabel(destinationGroup);
-    destinationLayout->addWidget(edDestino);
-    destinationLayout->addWidget(destinationButton);
-    destinationLayout->addWidget(lbNomeDestino, 1);
-    connect(destinationButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaDestino);
-    grid->addWidget(destinationGroup, row++, 0, 1, 4);
+    const CodeGroup destination = lookupGroup(QStringLiteral(" Unidade Destino: "), page);
+    edDestino = destination.box;
+    lbNomeDestino = destination.name;
+    connect(destination.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaDestino);
+    grid->addWidget(destination.group, row++, 0, 1, 4);
 
     ChRelaciona = new QCheckBox(QStringLiteral(u"Não Exportar Contas sem Relacionamento"), page);
     chLicitacao = new QCheckBox(QStringLiteral(u"Não Exportar Nº de Licitação nos Empenhos"), page);
@@ -325,7 +334,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
                                 QStringLiteral("Registros"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
-    lstStatus->setItemDelegate(new ErrorRowDelegate(lstStatus));
+    lstStatus->setItemDelegate(new StatusRowDelegate(lstStatus));
     // Wide enough for the longest file name and title ("68. RESTOS A PAGAR - ...").
     int fileWidth = 0;
     int titleWidth = 0;
@@ -378,25 +387,24 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    gridErros = new QTableWidget(page);
-    gridErros->setColumnCount(6);
-    gridErros->setHorizontalHeaderLabels({QStringLiteral("..."), QStringLiteral("SEQ"),
-                                          QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
-                                          QStringLiteral("ERRO"), QStringLiteral(u"SOLUÇÃO")});
+    errorModel_ = new ErrorLogModel(this);
+    gridErros = new GridView(page);
+    gridErros->setModel(errorModel_);
     gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridErros->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridErros->setItemDelegate(new ListColoursDelegate(gridErros));
-    gridErros->verticalHeader()->hide();
+    // The chosen row is the selected one.
+    connect(gridErros->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = gridErros->selectionModel()->selectedRows();
+        errorModel_->setCurrentRow(rows.isEmpty() ? -1 : rows.first().row());
+    });
     // The short columns take what their texts need; the error and its solution share the rest
     // and wrap, each row as tall as its texts.
     gridErros->setWordWrap(true);
-    gridErros->setTextElideMode(Qt::ElideRight);
     QHeaderView* header = gridErros->horizontalHeader();
-    for (int c = 0; c < 4; ++c)
+    for (int c = ErrorLogModel::ColStatus; c <= ErrorLogModel::ColId; ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-    header->setSectionResizeMode(4, QHeaderView::Stretch);
-    header->setSectionResizeMode(5, QHeaderView::Stretch);
+    header->setSectionResizeMode(ErrorLogModel::ColErro, QHeaderView::Stretch);
+    header->setSectionResizeMode(ErrorLogModel::ColCorrigir, QHeaderView::Stretch);
     // Rows follow the width of the wrapped columns once a resize has settled: sizing thousands
     // of rows on every step of a drag would make it stutter.
     auto* settle = new QTimer(this);
@@ -404,7 +412,7 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
     settle->setInterval(150);
     connect(settle, &QTimer::timeout, this, [this] { gridErros->resizeRowsToContents(); });
     connect(header, &QHeaderView::sectionResized, settle, [settle](int column) {
-        if (column >= 4)
+        if (column >= ErrorLogModel::ColErro)
             settle->start();
     });
     layout->addWidget(gridErros, 1);
@@ -742,7 +750,7 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
     btImprimir->setEnabled(false);
     btImprimir->hide();
     lstStatus->clear();
-    gridErros->setRowCount(0);
+    errorModel_->clear();
     log_.clear();
     memoSql->clear();
 
@@ -805,33 +813,18 @@ void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
 
 void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
 {
-    const int r = gridErros->rowCount();
-    gridErros->insertRow(r);
-    const QString values[] = {entry.STATUS, QString::number(entry.SEQ),
-                              entry.TIPO,   entry.ID,
-                              entry.ERRO,   entry.CORRIGIR()};
-    for (int c = 0; c < 6; ++c) {
-        auto* cell = new QTableWidgetItem(values[c]);
-        if (c < 2)
-            cell->setTextAlignment(Qt::AlignCenter);
-        else
-            cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // The whole text, the solution uncut, where a narrow column cannot show it all.
-        if (c >= 2)
-            cell->setToolTip(c == 5 ? entry.SOLUCAO : values[c]);
-        gridErros->setItem(r, c, cell);
-    }
+    errorModel_->append(entry);
 }
 
 void TfrmGeraArquivoTXT::sizeErrorRows()
 {
     // Sized for the widths the page really has, so only once it is on screen.
-    if (gridErros->rowCount() == 0 || !gridErros->isVisible())
+    if (errorModel_->rowCount() == 0 || !gridErros->isVisible())
         return;
     // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
     QHeaderView* header = gridErros->horizontalHeader();
     const int widest = std::max(120, gridErros->viewport()->width() / 5);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = ErrorLogModel::ColStatus; c <= ErrorLogModel::ColId; ++c) {
         gridErros->resizeColumnToContents(c);
         if (header->sectionSize(c) > widest)
             header->resizeSection(c, widest);
@@ -900,7 +893,7 @@ void TfrmGeraArquivoTXT::cancelar()
     btGerar->setEnabled(true);
     btConferir->setEnabled(true);
     btImprimir->setEnabled(true);
-    if (gridErros->rowCount() == 0) {
+    if (errorModel_->rowCount() == 0) {
         if (thread_)
             thread_->requestCancel();
         return;

@@ -16,7 +16,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -26,8 +25,10 @@ class Connection;
 
 namespace sigfis::gui {
 
+class ErrorLogModel;
 class ExportRunThread;
 class FileProgressBar;
+class GridView;
 class RunHold;
 
 // Where the export window finds the database and its files.
@@ -73,7 +74,7 @@ public:
     QCheckBox* chMarcarTodos;
     QListWidget* lstArquivos;
     QTreeWidget* lstStatus;
-    QTableWidget* gridErros;
+    GridView* gridErros; // the page "Log de Erros"
     QPlainTextEdit* memoSql;
     FileProgressBar* pbArquivo;
     QProgressBar* pbGeral;
@@ -134,6 +135,7 @@ private:
     QString Mexer_;
     QString PastaSaida_;
     ErrorLog log_;
+    ErrorLogModel* errorModel_ = nullptr;
     ExportRunThread* thread_ = nullptr;
     std::shared_ptr<RunHold> hold_;
     bool closeWhenDone_ = false;
