@@ -392,6 +392,12 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
     gridErros->setModel(errorModel_);
     gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The look this page always had: the titles of a chosen row in bold, the focused cell framed.
+    gridErros->horizontalHeader()->setHighlightSections(true);
+    static_cast<GridDelegate*>(gridErros->itemDelegate())->setShowsFocusFrame(true);
+    // Rows as tall as their texts (sizeErrorRows), not the list's one fixed line.
+    gridErros->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    gridErros->verticalHeader()->resetDefaultSectionSize();
     // The chosen row is the selected one.
     connect(gridErros->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList rows = gridErros->selectionModel()->selectedRows();
