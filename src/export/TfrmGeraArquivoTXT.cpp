@@ -2,7 +2,6 @@
 
 #include "app/AppError.h"
 #include "app/Tfrmaguarde.h"
-#include "app/gui/GridView.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "data/ReferenceTables.h"
@@ -12,9 +11,10 @@
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
-#include "export/gui/ErrorLogModel.h"
+#include "export/gui/ErrorLogGrid.h"
 #include "export/gui/ExportRunThread.h"
 #include "export/gui/FileProgressBar.h"
+#include "export/gui/FileStatusList.h"
 #include "export/gui/RunHold.h"
 #include "reports/ExportReports.h"
 #include "reports/engine/ReportEngine.h"
@@ -31,7 +31,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,9 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,40 +52,6 @@ namespace sigfis::gui {
 namespace {
 
 enum Page { GenerationPage = 0, LogPage = 1, ChoicePage = 2, SqlPage = 3 };
-enum StatusColumn { ColFile, ColTitle, ColRecords, ColDate, ColSize, ColStatus, ColBlank };
-
-// Rows of a file generated with errors (15132415 in the suite's blue-green-red notation).
-const QColor kErrorRow(255, 230, 230);
-
-// The state icons: the code of the file's status is the index.
-QIcon stateIcon(FileState state)
-{
-    static const QColor colours[] = {QColor(240, 200, 40), QColor(40, 160, 60), QColor(210, 40, 40),
-                                     QColor(150, 150, 150), QColor(255, 255, 255)};
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1));
-    painter.setBrush(colours[int(state)]);
-    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
-    return QIcon(pixmap);
-}
-
-class StatusRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        const QModelIndex note = index.siblingAtColumn(ColStatus);
-        if (note.data(Qt::UserRole).toBool() &&
-            note.data().toString().endsWith(QLatin1String("COM ERROS!")))
-            painter->fillRect(option.rect, kErrorRow);
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
-
 // A small downward triangle, the date box's button.
 QIcon dropDownArrow()
 {
@@ -179,8 +142,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
     paginas->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
     connect(paginas, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == LogPage)
-            QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::sizeErrorRows,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(gridErros, &ErrorLogGrid::fitToPage, Qt::QueuedConnection);
     });
     layout->addWidget(paginas, 1);
 
@@ -329,45 +291,11 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     titleRow->addWidget(btVerificarUnidade);
     layout->addLayout(titleRow);
 
-    lstStatus = new QTreeWidget(page);
-    lstStatus->setRootIsDecorated(false);
-    lstStatus->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
-                                QStringLiteral("Registros"), QStringLiteral("Data"),
-                                QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
-    lstStatus->setItemDelegate(new StatusRowDelegate(lstStatus));
-    // Wide enough for the longest file name and title ("68. RESTOS A PAGAR - ...").
-    int fileWidth = 0;
-    int titleWidth = 0;
-    const QFontMetrics metrics(lstStatus->font());
-    for (const WriterEntry& writer : exportWriters()) {
-        fileWidth =
-            std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
-        titleWidth =
-            std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
-    }
-    // Room for the state icon, the margins and a little air.
-    lstStatus->header()->resizeSection(ColFile, fileWidth + 48);
-    lstStatus->header()->resizeSection(ColTitle, titleWidth + 24);
+    lstStatus = new FileStatusList(page);
     connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { abrirArquivo(item); });
     layout->addWidget(lstStatus, 1);
-
-    auto* legend = new QHBoxLayout;
-    const std::pair<FileState, const char16_t*> legendItems[] = {
-        {FileState::Generated, u"Gerado com Sucesso"},
-        {FileState::GeneratedWithErrors, u"Dados incorretos no arquivo"},
-        {FileState::Filling, u"Sendo Preenchido"},
-        {FileState::NoData, u"Nenhuma Informação Encontrada"},
-        {FileState::NotGenerated, u"Não Gerado"}};
-    for (const auto& [state, text] : legendItems) {
-        auto* icon = new QLabel(page);
-        icon->setPixmap(stateIcon(state).pixmap(14, 14));
-        legend->addWidget(icon);
-        legend->addWidget(new QLabel(QString::fromUtf16(text), page));
-        legend->addSpacing(16);
-    }
-    legend->addStretch();
-    layout->addLayout(legend);
+    layout->addLayout(fileStateLegend(page));
 
     pbArquivo = new FileProgressBar(page);
     pbGeral = new QProgressBar(page);
@@ -387,40 +315,7 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    errorModel_ = new ErrorLogModel(this);
-    gridErros = new GridView(page);
-    gridErros->setModel(errorModel_);
-    gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The look this page always had: the titles of a chosen row in bold, the focused cell framed.
-    gridErros->horizontalHeader()->setHighlightSections(true);
-    static_cast<GridDelegate*>(gridErros->itemDelegate())->setShowsFocusFrame(true);
-    // Rows as tall as their texts (sizeErrorRows), not the list's one fixed line.
-    gridErros->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    gridErros->verticalHeader()->resetDefaultSectionSize();
-    // The chosen row is the selected one.
-    connect(gridErros->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList rows = gridErros->selectionModel()->selectedRows();
-        errorModel_->setCurrentRow(rows.isEmpty() ? -1 : rows.first().row());
-    });
-    // The short columns take what their texts need; the error and its solution share the rest
-    // and wrap, each row as tall as its texts.
-    gridErros->setWordWrap(true);
-    QHeaderView* header = gridErros->horizontalHeader();
-    for (int c = ErrorLogModel::ColStatus; c <= ErrorLogModel::ColId; ++c)
-        header->setSectionResizeMode(c, QHeaderView::Interactive);
-    header->setSectionResizeMode(ErrorLogModel::ColErro, QHeaderView::Stretch);
-    header->setSectionResizeMode(ErrorLogModel::ColCorrigir, QHeaderView::Stretch);
-    // Rows follow the width of the wrapped columns once a resize has settled: sizing thousands
-    // of rows on every step of a drag would make it stutter.
-    auto* settle = new QTimer(this);
-    settle->setSingleShot(true);
-    settle->setInterval(150);
-    connect(settle, &QTimer::timeout, this, [this] { gridErros->resizeRowsToContents(); });
-    connect(header, &QHeaderView::sectionResized, settle, [settle](int column) {
-        if (column >= ErrorLogModel::ColErro)
-            settle->start();
-    });
+    gridErros = new ErrorLogGrid(page);
     layout->addWidget(gridErros, 1);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     btImprimir->setEnabled(false);
@@ -756,7 +651,7 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
     btImprimir->setEnabled(false);
     btImprimir->hide();
     lstStatus->clear();
-    errorModel_->clear();
+    gridErros->clear();
     log_.clear();
     memoSql->clear();
 
@@ -788,54 +683,18 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
 void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
 {
     pbArquivo->startFile();
-    auto* item = new QTreeWidgetItem(lstStatus);
-    item->setText(ColFile, row.file);
-    item->setText(ColTitle, row.title);
-    item->setIcon(ColFile, stateIcon(FileState::Filling));
-    item->setData(ColFile, Qt::UserRole, int(FileState::Filling));
-    item->setTextAlignment(ColRecords, Qt::AlignCenter);
-    item->setTextAlignment(ColDate, Qt::AlignCenter);
-    item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
-    lstStatus->scrollToItem(item);
-    lstStatus->setCurrentItem(item);
+    lstStatus->fileStarted(row);
 }
 
 void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
 {
-    QTreeWidgetItem* item = lstStatus->topLevelItem(lstStatus->topLevelItemCount() - 1);
-    if (!item || item->text(ColFile) != row.file)
-        return;
-    item->setIcon(ColFile, stateIcon(row.state));
-    item->setData(ColFile, Qt::UserRole, int(row.state));
-    pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
-    if (row.hasFinalValues) {
-        item->setText(ColRecords, QString::number(row.records));
-        item->setText(ColDate, row.date);
-        item->setText(ColSize, row.size);
-        item->setText(ColStatus, row.note);
-        item->setData(ColStatus, Qt::UserRole, true);
-    }
+    if (lstStatus->fileFinished(row))
+        pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
 }
 
 void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
 {
-    errorModel_->append(entry);
-}
-
-void TfrmGeraArquivoTXT::sizeErrorRows()
-{
-    // Sized for the widths the page really has, so only once it is on screen.
-    if (errorModel_->rowCount() == 0 || !gridErros->isVisible())
-        return;
-    // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
-    QHeaderView* header = gridErros->horizontalHeader();
-    const int widest = std::max(120, gridErros->viewport()->width() / 5);
-    for (int c = ErrorLogModel::ColStatus; c <= ErrorLogModel::ColId; ++c) {
-        gridErros->resizeColumnToContents(c);
-        if (header->sectionSize(c) > widest)
-            header->resizeSection(c, widest);
-    }
-    gridErros->resizeRowsToContents();
+    gridErros->append(entry);
 }
 
 void TfrmGeraArquivoTXT::onRunFinished()
@@ -899,7 +758,7 @@ void TfrmGeraArquivoTXT::cancelar()
     btGerar->setEnabled(true);
     btConferir->setEnabled(true);
     btImprimir->setEnabled(true);
-    if (errorModel_->rowCount() == 0) {
+    if (gridErros->entryCount() == 0) {
         if (thread_)
             thread_->requestCancel();
         return;
@@ -929,10 +788,10 @@ void TfrmGeraArquivoTXT::cancelar()
 
 void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
 {
-    if (!item || item->data(ColFile, Qt::UserRole).toInt() == int(FileState::NoData))
+    if (!item || FileStatusList::stateOf(item) == FileState::NoData)
         return;
-    const QString path =
-        QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_).filePath(item->text(ColFile));
+    const QString path = QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_)
+                             .filePath(item->text(FileStatusList::ColFile));
     if (!QFileInfo::exists(path))
         return;
     const QString editor = editorPath(context_.settingsFile).trimmed();

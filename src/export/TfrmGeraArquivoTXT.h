@@ -2,6 +2,7 @@
 
 #include "export/ExportRun.h"
 #include "export/SuiteRecords.h"
+#include "export/gui/FileStatusList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace sigfis {
@@ -25,10 +25,9 @@ class Connection;
 
 namespace sigfis::gui {
 
-class ErrorLogModel;
+class ErrorLogGrid;
 class ExportRunThread;
 class FileProgressBar;
-class GridView;
 class RunHold;
 
 // Where the export window finds the database and its files.
@@ -73,8 +72,8 @@ public:
     QCheckBox* chValidar;
     QCheckBox* chMarcarTodos;
     QListWidget* lstArquivos;
-    QTreeWidget* lstStatus;
-    GridView* gridErros; // the page "Log de Erros"
+    FileStatusList* lstStatus;
+    ErrorLogGrid* gridErros; // the page "Log de Erros"
     QPlainTextEdit* memoSql;
     FileProgressBar* pbArquivo;
     QProgressBar* pbGeral;
@@ -126,7 +125,6 @@ private:
     void onFileFinished(const FileStatusRow& row);
     void onErrorLogged(const ErrorEntry& entry);
     void onRunFinished();
-    void sizeErrorRows();
     // The frame that holds the window (the main window's child frame), or the window itself.
     QWidget* frame();
     void abrirArquivo(QTreeWidgetItem* item);
@@ -135,7 +133,6 @@ private:
     QString Mexer_;
     QString PastaSaida_;
     ErrorLog log_;
-    ErrorLogModel* errorModel_ = nullptr;
     ExportRunThread* thread_ = nullptr;
     std::shared_ptr<RunHold> hold_;
     bool closeWhenDone_ = false;

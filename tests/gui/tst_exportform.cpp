@@ -11,7 +11,7 @@
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
-#include "export/gui/ErrorLogModel.h"
+#include "export/gui/ErrorLogGrid.h"
 #include "export/gui/FileProgressBar.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/gui/GridView.h"
 #include "app/gui/TableModel.h"
 #include "data/Table.h"
 
@@ -27,6 +28,23 @@ public:
 
 private:
     Table entries_;
+};
+
+// The grid of the page: the short columns as wide as their texts, the error and its solution
+// sharing the rest and wrapping, each row as tall as its texts; nothing is edited.
+class ErrorLogGrid : public GridView {
+    Q_OBJECT
+public:
+    explicit ErrorLogGrid(QWidget* parent = nullptr);
+
+    void append(const ErrorEntry& entry) { model_->append(entry); }
+    void clear() { model_->clear(); }
+    int entryCount() const { return model_->rowCount(); }
+    // Sizes columns and rows for the width the page has; call once it is on screen.
+    void fitToPage();
+
+private:
+    ErrorLogModel* model_;
 };
 
 } // namespace sigfis::gui
