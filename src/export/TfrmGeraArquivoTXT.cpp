@@ -2,7 +2,6 @@
 
 #include "app/AppError.h"
 #include "app/Tfrmaguarde.h"
-#include "app/gui/ListColours.h"
 #include "app/gui/UserDialogs.h"
 #include "app/text/FileHelpers.h"
 #include "data/ReferenceTables.h"
@@ -12,8 +11,10 @@
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmSequenciaImportacao.h"
 #include "export/UnitCheck.h"
+#include "export/gui/ErrorLogGrid.h"
 #include "export/gui/ExportRunThread.h"
 #include "export/gui/FileProgressBar.h"
+#include "export/gui/FileStatusList.h"
 #include "export/gui/RunHold.h"
 #include "reports/ExportReports.h"
 #include "reports/engine/ReportEngine.h"
@@ -30,7 +31,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,40 +52,6 @@ namespace sigfis::gui {
 namespace {
 
 enum Page { GenerationPage = 0, LogPage = 1, ChoicePage = 2, SqlPage = 3 };
-enum StatusColumn { ColFile, ColTitle, ColRecords, ColDate, ColSize, ColStatus, ColBlank };
-
-// Rows of a file generated with errors (15132415 in the suite's blue-green-red notation).
-const QColor kErrorRow(255, 230, 230);
-
-// The state icons: the code of the file's status is the index.
-QIcon stateIcon(FileState state)
-{
-    static const QColor colours[] = {QColor(240, 200, 40), QColor(40, 160, 60), QColor(210, 40, 40),
-                                     QColor(150, 150, 150), QColor(255, 255, 255)};
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1));
-    painter.setBrush(colours[int(state)]);
-    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
-    return QIcon(pixmap);
-}
-
-class ErrorRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        const QModelIndex note = index.siblingAtColumn(ColStatus);
-        if (note.data(Qt::UserRole).toBool() &&
-            note.data().toString().endsWith(QLatin1String("COM ERROS!")))
-            painter->fillRect(option.rect, kErrorRow);
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
-
 // A small downward triangle, the date box's button.
 QIcon dropDownArrow()
 {
@@ -103,9 +66,39 @@ QIcon dropDownArrow()
     return QIcon(pixmap);
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
+// A titled group holding a box and, as the group needs, its "..." button and the name a lookup
+// found. Created in this order, which is the order the focus takes through them.
+struct CodeGroup {
+    QGroupBox* group = nullptr;
+    QLineEdit* box = nullptr;
+    QToolButton* button = nullptr;
+    QLabel* name = nullptr;
+};
+
+CodeGroup codeGroup(const QString& title, QWidget* parent, bool withButton, bool lookup = false)
 {
-    return new QLabel(text, parent);
+    CodeGroup g;
+    g.group = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(g.group);
+    g.box = new QLineEdit(g.group);
+    layout->addWidget(g.box);
+    if (withButton) {
+        g.button = new QToolButton(g.group);
+        g.button->setText(QStringLiteral("..."));
+        layout->addWidget(g.button);
+    }
+    if (lookup) {
+        g.box->setMaximumWidth(80);
+        g.name = new QLabel(g.group);
+        layout->addWidget(g.name, 1);
+    }
+    return g;
+}
+
+// A code looked up in the database: a short box, its button and the name found.
+CodeGroup lookupGroup(const QString& title, QWidget* parent)
+{
+    return codeGroup(title, parent, true, true);
 }
 
 } // namespace
@@ -149,8 +142,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(ExportFormContext context, QWidget* paren
     paginas->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
     connect(paginas, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == LogPage)
-            QMetaObject::invokeMethod(this, &TfrmGeraArquivoTXT::sizeErrorRows,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(gridErros, &ErrorLogGrid::fitToPage, Qt::QueuedConnection);
     });
     layout->addWidget(paginas, 1);
 
@@ -215,12 +207,12 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     int row = 0;
 
     edNome = new QLineEdit(page);
-    grid->addWidget(caption(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page),
+    grid->addWidget(new QLabel(QStringLiteral(u"Nome do Secretário Municipal Resnponsável:"), page),
                     row, 0);
     grid->addWidget(edNome, row++, 1, 1, 3);
 
     edCpf = new QLineEdit(page);
-    grid->addWidget(caption(QStringLiteral("CPF: (99999999999)"), page), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("CPF: (99999999999)"), page), row, 0);
     grid->addWidget(edCpf, row, 1);
     edDataMandato = new QLineEdit(page);
     edDataMandato->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -244,7 +236,7 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
         calendarMenu->exec(edDataMandato->mapToGlobal(edDataMandato->rect().bottomLeft()));
     });
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(caption(QStringLiteral("Dt Ini. Mandato:"), page));
+    dateRow->addWidget(new QLabel(QStringLiteral("Dt Ini. Mandato:"), page));
     dateRow->addWidget(edDataMandato);
     grid->addLayout(dateRow, row++, 2, 1, 2);
 
@@ -252,51 +244,30 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     cbTipoAto->addItems({QStringLiteral("1 - Lei"), QStringLiteral("2 - Decreto"),
                          QStringLiteral("3 - Portaria"), QStringLiteral("4 - Outros")});
     cbTipoAto->setCurrentIndex(-1);
-    grid->addWidget(caption(QStringLiteral("Tipo de Ato Juridico:"), page), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Tipo de Ato Juridico:"), page), row, 0);
     grid->addWidget(cbTipoAto, row++, 1);
 
-    auto* folderGroup = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), page);
-    auto* folderLayout = new QHBoxLayout(folderGroup);
-    edCaminho = new QLineEdit(folderGroup);
-    auto* folderButton = new QToolButton(folderGroup);
-    folderButton->setObjectName(QStringLiteral("folderButton"));
-    folderButton->setText(QStringLiteral("..."));
-    folderLayout->addWidget(edCaminho);
-    folderLayout->addWidget(folderButton);
-    connect(folderButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::escolherPasta);
-    grid->addWidget(folderGroup, row++, 0, 1, 4);
+    const CodeGroup folder = codeGroup(QStringLiteral(" Salvo Arquivos em: "), page, true);
+    edCaminho = folder.box;
+    folder.button->setObjectName(QStringLiteral("folderButton"));
+    connect(folder.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::escolherPasta);
+    grid->addWidget(folder.group, row++, 0, 1, 4);
 
-    auto* entityGroup = new QGroupBox(QStringLiteral(u" Entidade Contábil: "), page);
-    auto* entityLayout = new QHBoxLayout(entityGroup);
-    edEntidade = new QLineEdit(entityGroup);
-    edEntidade->setMaximumWidth(80);
-    auto* entityButton = new QToolButton(entityGroup);
-    entityButton->setText(QStringLiteral("..."));
-    lbNomeEntidade = new QLabel(entityGroup);
-    entityLayout->addWidget(edEntidade);
-    entityLayout->addWidget(entityButton);
-    entityLayout->addWidget(lbNomeEntidade, 1);
-    connect(entityButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaEntidade);
-    grid->addWidget(entityGroup, row, 0, 1, 3);
+    const CodeGroup entity = lookupGroup(QStringLiteral(u" Entidade Contábil: "), page);
+    edEntidade = entity.box;
+    lbNomeEntidade = entity.name;
+    connect(entity.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaEntidade);
+    grid->addWidget(entity.group, row, 0, 1, 3);
 
-    auto* unitGroup = new QGroupBox(QStringLiteral(" Unidade Gestora: "), page);
-    auto* unitLayout = new QHBoxLayout(unitGroup);
-    edUnidade = new QLineEdit(unitGroup);
-    unitLayout->addWidget(edUnidade);
-    grid->addWidget(unitGroup, row++, 3);
+    const CodeGroup unit = codeGroup(QStringLiteral(" Unidade Gestora: "), page, false);
+    edUnidade = unit.box;
+    grid->addWidget(unit.group, row++, 3);
 
-    auto* destinationGroup = new QGroupBox(QStringLiteral(" Unidade Destino: "), page);
-    auto* destinationLayout = new QHBoxLayout(destinationGroup);
-    edDestino = new QLineEdit(destinationGroup);
-    edDestino->setMaximumWidth(80);
-    auto* destinationButton = new QToolButton(destinationGroup);
-    destinationButton->setText(QStringLiteral("..."));
-    lbNomeDestino = new QLabel(destinationGroup);
-    destinationLayout->addWidget(edDestino);
-    destinationLayout->addWidget(destinationButton);
-    destinationLayout->addWidget(lbNomeDestino, 1);
-    connect(destinationButton, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaDestino);
-    grid->addWidget(destinationGroup, row++, 0, 1, 4);
+    const CodeGroup destination = lookupGroup(QStringLiteral(" Unidade Destino: "), page);
+    edDestino = destination.box;
+    lbNomeDestino = destination.name;
+    connect(destination.button, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::pesquisaDestino);
+    grid->addWidget(destination.group, row++, 0, 1, 4);
 
     ChRelaciona = new QCheckBox(QStringLiteral(u"Não Exportar Contas sem Relacionamento"), page);
     chLicitacao = new QCheckBox(QStringLiteral(u"Não Exportar Nº de Licitação nos Empenhos"), page);
@@ -320,45 +291,11 @@ QWidget* TfrmGeraArquivoTXT::buildParametersPage()
     titleRow->addWidget(btVerificarUnidade);
     layout->addLayout(titleRow);
 
-    lstStatus = new QTreeWidget(page);
-    lstStatus->setRootIsDecorated(false);
-    lstStatus->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"),
-                                QStringLiteral("Registros"), QStringLiteral("Data"),
-                                QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
-    lstStatus->setItemDelegate(new ErrorRowDelegate(lstStatus));
-    // Wide enough for the longest file name and title ("68. RESTOS A PAGAR - ...").
-    int fileWidth = 0;
-    int titleWidth = 0;
-    const QFontMetrics metrics(lstStatus->font());
-    for (const WriterEntry& writer : exportWriters()) {
-        fileWidth =
-            std::max(fileWidth, metrics.horizontalAdvance(QString::fromLatin1(writer.file)));
-        titleWidth =
-            std::max(titleWidth, metrics.horizontalAdvance(QString::fromUtf8(writer.title)));
-    }
-    // Room for the state icon, the margins and a little air.
-    lstStatus->header()->resizeSection(ColFile, fileWidth + 48);
-    lstStatus->header()->resizeSection(ColTitle, titleWidth + 24);
+    lstStatus = new FileStatusList(page);
     connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { abrirArquivo(item); });
     layout->addWidget(lstStatus, 1);
-
-    auto* legend = new QHBoxLayout;
-    const std::pair<FileState, const char16_t*> legendItems[] = {
-        {FileState::Generated, u"Gerado com Sucesso"},
-        {FileState::GeneratedWithErrors, u"Dados incorretos no arquivo"},
-        {FileState::Filling, u"Sendo Preenchido"},
-        {FileState::NoData, u"Nenhuma Informação Encontrada"},
-        {FileState::NotGenerated, u"Não Gerado"}};
-    for (const auto& [state, text] : legendItems) {
-        auto* icon = new QLabel(page);
-        icon->setPixmap(stateIcon(state).pixmap(14, 14));
-        legend->addWidget(icon);
-        legend->addWidget(new QLabel(QString::fromUtf16(text), page));
-        legend->addSpacing(16);
-    }
-    legend->addStretch();
-    layout->addLayout(legend);
+    layout->addLayout(fileStateLegend(page));
 
     pbArquivo = new FileProgressBar(page);
     pbGeral = new QProgressBar(page);
@@ -378,35 +315,7 @@ QWidget* TfrmGeraArquivoTXT::buildLogPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    gridErros = new QTableWidget(page);
-    gridErros->setColumnCount(6);
-    gridErros->setHorizontalHeaderLabels({QStringLiteral("..."), QStringLiteral("SEQ"),
-                                          QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
-                                          QStringLiteral("ERRO"), QStringLiteral(u"SOLUÇÃO")});
-    gridErros->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridErros->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridErros->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridErros->setItemDelegate(new ListColoursDelegate(gridErros));
-    gridErros->verticalHeader()->hide();
-    // The short columns take what their texts need; the error and its solution share the rest
-    // and wrap, each row as tall as its texts.
-    gridErros->setWordWrap(true);
-    gridErros->setTextElideMode(Qt::ElideRight);
-    QHeaderView* header = gridErros->horizontalHeader();
-    for (int c = 0; c < 4; ++c)
-        header->setSectionResizeMode(c, QHeaderView::Interactive);
-    header->setSectionResizeMode(4, QHeaderView::Stretch);
-    header->setSectionResizeMode(5, QHeaderView::Stretch);
-    // Rows follow the width of the wrapped columns once a resize has settled: sizing thousands
-    // of rows on every step of a drag would make it stutter.
-    auto* settle = new QTimer(this);
-    settle->setSingleShot(true);
-    settle->setInterval(150);
-    connect(settle, &QTimer::timeout, this, [this] { gridErros->resizeRowsToContents(); });
-    connect(header, &QHeaderView::sectionResized, settle, [settle](int column) {
-        if (column >= 4)
-            settle->start();
-    });
+    gridErros = new ErrorLogGrid(page);
     layout->addWidget(gridErros, 1);
     btImprimir = new QPushButton(QStringLiteral("Imprimir"), page);
     btImprimir->setEnabled(false);
@@ -742,7 +651,7 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
     btImprimir->setEnabled(false);
     btImprimir->hide();
     lstStatus->clear();
-    gridErros->setRowCount(0);
+    gridErros->clear();
     log_.clear();
     memoSql->clear();
 
@@ -774,69 +683,18 @@ void TfrmGeraArquivoTXT::startRun(bool checkOnly)
 void TfrmGeraArquivoTXT::onFileStarted(const FileStatusRow& row)
 {
     pbArquivo->startFile();
-    auto* item = new QTreeWidgetItem(lstStatus);
-    item->setText(ColFile, row.file);
-    item->setText(ColTitle, row.title);
-    item->setIcon(ColFile, stateIcon(FileState::Filling));
-    item->setData(ColFile, Qt::UserRole, int(FileState::Filling));
-    item->setTextAlignment(ColRecords, Qt::AlignCenter);
-    item->setTextAlignment(ColDate, Qt::AlignCenter);
-    item->setTextAlignment(ColSize, Qt::AlignRight | Qt::AlignVCenter);
-    lstStatus->scrollToItem(item);
-    lstStatus->setCurrentItem(item);
+    lstStatus->fileStarted(row);
 }
 
 void TfrmGeraArquivoTXT::onFileFinished(const FileStatusRow& row)
 {
-    QTreeWidgetItem* item = lstStatus->topLevelItem(lstStatus->topLevelItemCount() - 1);
-    if (!item || item->text(ColFile) != row.file)
-        return;
-    item->setIcon(ColFile, stateIcon(row.state));
-    item->setData(ColFile, Qt::UserRole, int(row.state));
-    pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
-    if (row.hasFinalValues) {
-        item->setText(ColRecords, QString::number(row.records));
-        item->setText(ColDate, row.date);
-        item->setText(ColSize, row.size);
-        item->setText(ColStatus, row.note);
-        item->setData(ColStatus, Qt::UserRole, true);
-    }
+    if (lstStatus->fileFinished(row))
+        pbArquivo->finishFile(row.hasFinalValues ? row.records : 0);
 }
 
 void TfrmGeraArquivoTXT::onErrorLogged(const ErrorEntry& entry)
 {
-    const int r = gridErros->rowCount();
-    gridErros->insertRow(r);
-    const QString values[] = {entry.STATUS, QString::number(entry.SEQ),
-                              entry.TIPO,   entry.ID,
-                              entry.ERRO,   entry.CORRIGIR()};
-    for (int c = 0; c < 6; ++c) {
-        auto* cell = new QTableWidgetItem(values[c]);
-        if (c < 2)
-            cell->setTextAlignment(Qt::AlignCenter);
-        else
-            cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // The whole text, the solution uncut, where a narrow column cannot show it all.
-        if (c >= 2)
-            cell->setToolTip(c == 5 ? entry.SOLUCAO : values[c]);
-        gridErros->setItem(r, c, cell);
-    }
-}
-
-void TfrmGeraArquivoTXT::sizeErrorRows()
-{
-    // Sized for the widths the page really has, so only once it is on screen.
-    if (gridErros->rowCount() == 0 || !gridErros->isVisible())
-        return;
-    // The short columns as wide as their texts, a long key or kind cut (its tool tip has it).
-    QHeaderView* header = gridErros->horizontalHeader();
-    const int widest = std::max(120, gridErros->viewport()->width() / 5);
-    for (int c = 0; c < 4; ++c) {
-        gridErros->resizeColumnToContents(c);
-        if (header->sectionSize(c) > widest)
-            header->resizeSection(c, widest);
-    }
-    gridErros->resizeRowsToContents();
+    gridErros->append(entry);
 }
 
 void TfrmGeraArquivoTXT::onRunFinished()
@@ -900,7 +758,7 @@ void TfrmGeraArquivoTXT::cancelar()
     btGerar->setEnabled(true);
     btConferir->setEnabled(true);
     btImprimir->setEnabled(true);
-    if (gridErros->rowCount() == 0) {
+    if (gridErros->entryCount() == 0) {
         if (thread_)
             thread_->requestCancel();
         return;
@@ -930,10 +788,10 @@ void TfrmGeraArquivoTXT::cancelar()
 
 void TfrmGeraArquivoTXT::abrirArquivo(QTreeWidgetItem* item)
 {
-    if (!item || item->data(ColFile, Qt::UserRole).toInt() == int(FileState::NoData))
+    if (!item || FileStatusList::stateOf(item) == FileState::NoData)
         return;
-    const QString path =
-        QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_).filePath(item->text(ColFile));
+    const QString path = QDir(PastaSaida_.isEmpty() ? edCaminho->text() : PastaSaida_)
+                             .filePath(item->text(FileStatusList::ColFile));
     if (!QFileInfo::exists(path))
         return;
     const QString editor = editorPath(context_.settingsFile).trimmed();

@@ -2,6 +2,7 @@
 
 #include "export/ExportRun.h"
 #include "export/SuiteRecords.h"
+#include "export/gui/FileStatusList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +17,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace sigfis {
@@ -26,6 +25,7 @@ class Connection;
 
 namespace sigfis::gui {
 
+class ErrorLogGrid;
 class ExportRunThread;
 class FileProgressBar;
 class RunHold;
@@ -72,8 +72,8 @@ public:
     QCheckBox* chValidar;
     QCheckBox* chMarcarTodos;
     QListWidget* lstArquivos;
-    QTreeWidget* lstStatus;
-    QTableWidget* gridErros;
+    FileStatusList* lstStatus;
+    ErrorLogGrid* gridErros; // the page "Log de Erros"
     QPlainTextEdit* memoSql;
     FileProgressBar* pbArquivo;
     QProgressBar* pbGeral;
@@ -125,7 +125,6 @@ private:
     void onFileFinished(const FileStatusRow& row);
     void onErrorLogged(const ErrorEntry& entry);
     void onRunFinished();
-    void sizeErrorRows();
     // The frame that holds the window (the main window's child frame), or the window itself.
     QWidget* frame();
     void abrirArquivo(QTreeWidgetItem* item);

@@ -4,12 +4,14 @@
 // remembered parameters, the entity box.
 
 #include "ExportFixture.h"
+#include "app/gui/GridView.h"
 #include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
+#include "export/gui/ErrorLogGrid.h"
 #include "export/gui/FileProgressBar.h"
 
 #include <QApplication>
@@ -141,10 +143,10 @@ template <typename D> void answerNextDialog(std::function<void(D*)> answer)
 
 // The background of a grid row, read from the painted grid (right end of the last column,
 // where no text is drawn).
-QColor rowColour(QTableWidget* grid, int row)
+QColor rowColour(QTableView* grid, int row)
 {
     const QImage image = grid->viewport()->grab().toImage();
-    const int last = grid->columnCount() - 1;
+    const int last = grid->model()->columnCount() - 1;
     const int x = grid->columnViewportPosition(last) + grid->columnWidth(last) - 4;
     const int y = grid->rowViewportPosition(row) + grid->rowHeight(row) / 2;
     return image.pixelColor(x, y);
@@ -176,6 +178,7 @@ private slots:
     void checksStopTheRun();
     void runFillsStatusList();
     void checkTheMonthWritesNoFile();
+    void errorLogPage();
     void cancelDuringFifthFile_data();
     void cancelDuringFifthFile();
     void cancelMessagesOneAtATime();
@@ -358,7 +361,7 @@ void TestExportForm::checkTheMonthWritesNoFile()
              QStringLiteral(u"Conferência Concluída Com Erro, Clique em Visualizar Erros para "
                             u"Conferir!\r\rNenhum arquivo foi gravado."));
     QVERIFY(form.paginas->isTabVisible(1));
-    QVERIFY(form.gridErros->rowCount() > 0);
+    QVERIFY(form.gridErros->model()->rowCount() > 0);
     QVERIFY(form.btGerar->isEnabled() && form.btConferir->isEnabled());
     // The status list tells how many records each file would hold.
     bool counted = false;
@@ -369,7 +372,7 @@ void TestExportForm::checkTheMonthWritesNoFile()
     QVERIFY(checkLog.open(QIODevice::ReadOnly));
     const QByteArray checkedLog = checkLog.readAll();
     checkLog.close();
-    const int checkedRows = form.gridErros->rowCount();
+    const int checkedRows = form.gridErros->model()->rowCount();
 
     const RunOutcome real = runAndWait(form);
     QCOMPARE(int(real.result), int(RunOutcome::Result::Finished));
@@ -377,7 +380,74 @@ void TestExportForm::checkTheMonthWritesNoFile()
     QFile realLog(logPath);
     QVERIFY(realLog.open(QIODevice::ReadOnly));
     QCOMPARE(realLog.readAll(), checkedLog);
-    QCOMPARE(form.gridErros->rowCount(), checkedRows);
+    QCOMPARE(form.gridErros->model()->rowCount(), checkedRows);
+}
+
+// The page "Log de Erros": its columns, one row per entry in the order logged, the list colours
+// with the chosen row light yellow, no editing; the solution cut to 250 characters in its cell
+// and whole in its tool tip.
+void TestExportForm::errorLogPage()
+{
+    Harness h;
+    // Two accounts without their court sequence: two entries of ContaCont.txt.
+    h.fx.db().run({QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C, CODIGO_TCE, SEQ_TCE) "
+                                  "VALUES ('12100000', 'REALIZAVEL', 'D', NULL, NULL)"),
+                   QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C, CODIGO_TCE, SEQ_TCE) "
+                                  "VALUES ('12200000', 'PERMANENTE', 'D', NULL, NULL)")});
+    TfrmGeraArquivoTXT form(h.context());
+    form.resize(1000, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    h.fill(form);
+    tickOnly(form, {QStringLiteral("CONTACONT.TXT")});
+    runAndWait(form);
+    QCOMPARE(form.paginas->currentIndex(), 1);
+
+    const QAbstractItemModel* model = form.gridErros->model();
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles,
+             (QStringList{"...", "SEQ", "TIPO", "CHAVE", "ERRO", QStringLiteral(u"SOLUÇÃO")}));
+    const QList<ErrorEntry>& entries = form.errorLog().entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(model->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const ErrorEntry& e = entries[r];
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        QCOMPARE(cells, (QStringList{"E", "15", e.TIPO, e.ID, e.ERRO, e.CORRIGIR()}));
+        QCOMPARE(model->index(r, 5).data(Qt::ToolTipRole).toString(), e.SOLUCAO);
+    }
+    QCOMPARE(entries[0].ID, QStringLiteral("12100000"));
+    QCOMPARE(model->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::Alignment(Qt::AlignCenter));
+
+    // Record 1 and 2 in the two list colours; the chosen row light yellow.
+    QCOMPARE(rowColour(form.gridErros, 0), QColor(0xEF, 0xEF, 0xE6));
+    QCOMPARE(rowColour(form.gridErros, 1), QColor(0xF7, 0xF7, 0xEF));
+    const QRect second = form.gridErros->visualRect(model->index(1, 2));
+    QTest::mouseClick(form.gridErros->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(rowColour(form.gridErros, 1), QColor(0xF7, 0xDE, 0x9C));
+    QCOMPARE(rowColour(form.gridErros, 0), QColor(0xEF, 0xEF, 0xE6));
+    // A double click or a key edits nothing.
+    QTest::mouseDClick(form.gridErros->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::keyClick(form.gridErros, Qt::Key_A);
+    QVERIFY(!form.gridErros->isEditing());
+    QCOMPARE(model->index(1, 2).data().toString(), entries[1].TIPO);
+
+    // A solution longer than the cell shows: its first 250 characters, the rest in the tip.
+    ErrorLogModel log;
+    ErrorEntry longOne;
+    longOne.SEQ = 26;
+    longOne.STATUS = QStringLiteral("E");
+    longOne.SOLUCAO = QString(250, QLatin1Char('A')) + QString(50, QLatin1Char('B'));
+    log.append(longOne);
+    QCOMPARE(log.index(0, 5).data().toString(), QString(250, QLatin1Char('A')));
+    QCOMPARE(log.index(0, 5).data(Qt::ToolTipRole).toString(), longOne.SOLUCAO);
+    log.clear();
+    QCOMPARE(log.rowCount(), 0);
 }
 
 void TestExportForm::cancelDuringFifthFile_data()
@@ -468,7 +538,7 @@ void TestExportForm::cancelMessagesOneAtATime()
             form.lstStatus->topLevelItem(8)->data(0, Qt::UserRole).toInt() !=
                 int(FileState::Filling)) {
             clicked = true;
-            QVERIFY(form.gridErros->rowCount() > 0);
+            QVERIFY(form.gridErros->model()->rowCount() > 0);
             form.btCancelar->click();
         }
     });
@@ -606,7 +676,7 @@ void TestExportForm::missingReferenceTableKeepsTheLastRun()
     tickOnly(form, {QStringLiteral("ORGAO.TXT"), QStringLiteral("CONTACONT.TXT")});
     runAndWait(form);
     QCOMPARE(form.lstStatus->topLevelItemCount(), 2);
-    QCOMPARE(form.gridErros->rowCount(), 1);
+    QCOMPARE(form.gridErros->model()->rowCount(), 1);
     const QString sql = form.memoSql->toPlainText();
     const int overall = form.pbGeral->value();
     const QString fileBar = form.pbArquivo->text();
@@ -630,7 +700,7 @@ void TestExportForm::missingReferenceTableKeepsTheLastRun()
     // The last run's display and the remembered parameters are as they were.
     QCOMPARE(form.lstStatus->topLevelItemCount(), 2);
     QCOMPARE(form.lstStatus->topLevelItem(1)->text(0), QStringLiteral("Orgao.txt"));
-    QCOMPARE(form.gridErros->rowCount(), 1);
+    QCOMPARE(form.gridErros->model()->rowCount(), 1);
     QCOMPARE(form.memoSql->toPlainText(), sql);
     QCOMPARE(form.pbGeral->value(), overall);
     QCOMPARE(form.pbArquivo->text(), fileBar);

@@ -75,7 +75,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (background.isValid())
         painter->fillRect(o.rect, background.value<QColor>());
     o.backgroundBrush = Qt::NoBrush;
-    o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    o.state &= ~QStyle::State_Selected;
+    if (!showsFocusFrame_)
+        o.state &= ~QStyle::State_HasFocus;
     const QVariant text = index.data(Qt::ForegroundRole);
     if (text.isValid())
         o.palette.setColor(QPalette::Text, text.value<QColor>());

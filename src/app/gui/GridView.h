@@ -46,10 +46,16 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Keeps the platform's frame around the cell that has the focus (off by default).
+    void setShowsFocusFrame(bool shows) { showsFocusFrame_ = shows; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+
+private:
+    bool showsFocusFrame_ = false;
 };
 
 } // namespace sigfis::gui
