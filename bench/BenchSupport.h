@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +39,16 @@ inline double memoryMb(const QByteArray& field = QByteArrayLiteral("VmHWM:"))
 inline double peakMemoryMb()
 {
     return memoryMb();
+}
+
+// CPU seconds (user and system) spent so far by the whole process, or by the calling thread
+// alone. On a machine shared with other work they vary far less than elapsed times.
+inline double cpuSeconds(bool callingThreadOnly = false)
+{
+    rusage usage{};
+    getrusage(callingThreadOnly ? RUSAGE_THREAD : RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The data module of the workspace in `dir`, the workspace built at `scale` first when it is

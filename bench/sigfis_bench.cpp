@@ -6,10 +6,13 @@
 //   - the fixed cost of a run: a run of one small file less that file's floor, and the time to
 //     attach the database;
 //   - the whole run of the 40 files against the sum of their floors, and its peak memory.
-// Every time is the best of --rounds runs.
+// Every time is the best of --rounds runs. Beside the elapsed ratios, the same ratios in CPU
+// time (the whole process's for a run, the fetching thread's for a floor): what the export
+// spends on top of the engine's fetch, whatever else the machine is doing.
 //
 //   sigfis_bench [--shapes standard,varied] [--workspace DIR] [--scale N] [--month MM]
 //                [--entity N] [--files A.txt,B.txt] [--rounds N] [--heavy ROWS] [--lanes N]
+//                [--each-file]
 //
 // A shape's workspace is built the first time (DIR, and DIR-varied for the varied shape).
 
@@ -61,18 +64,31 @@ private:
     QElapsedTimer clock_;
 };
 
+// Elapsed and CPU seconds of one measured piece of work.
+struct Cost {
+    double seconds = 0;
+    double cpu = 0;
+    // The lower of each figure.
+    void keepBest(const Cost& other, bool first)
+    {
+        seconds = first ? other.seconds : std::min(seconds, other.seconds);
+        cpu = first ? other.cpu : std::min(cpu, other.cpu);
+    }
+};
+
 // The statement a layout runs, fetched to the end without reading a value or writing a byte.
-double fetchFloor(Connection& connection, const Layout& layout, const RunValues& values)
+Cost fetchFloor(Connection& connection, const Layout& layout, const RunValues& values)
 {
     ErrorLog log;
     WriterState state(layout, *writerNamed(layout.writer), log, connection);
     const SqlText sql = layout.statement(values, state);
+    const double cpu = bench::cpuSeconds(true);
     QElapsedTimer clock;
     clock.start();
     Cursor cursor = connection.query(sql.text(), sql.params());
     while (cursor.next()) {
     }
-    return clock.nsecsElapsed() / 1e9;
+    return {clock.nsecsElapsed() / 1e9, bench::cpuSeconds(true) - cpu};
 }
 
 struct Options {
@@ -82,6 +98,7 @@ struct Options {
     int rounds = 3;
     qint64 heavy = 10000;
     int lanes = RunSettings{}.lanes;
+    bool eachFile = false;
 };
 
 class ShapeBench {
@@ -111,8 +128,9 @@ public:
         settings_.lanes = options.lanes;
     }
 
-    // A run with only `files` ticked (all when empty): its time, and each file's.
-    double run(const QStringList& files, TimingObserver& observer, RunValues* values = nullptr)
+    // A run with only `files` ticked (all when empty): its time and the process's CPU time,
+    // and each file's time.
+    Cost run(const QStringList& files, TimingObserver& observer, RunValues* values = nullptr)
     {
         ExportParameters p = p_;
         if (!files.isEmpty()) {
@@ -122,25 +140,26 @@ public:
             }
         }
         ExportRun run(connection_, observer);
+        const double cpu = bench::cpuSeconds();
         QElapsedTimer clock;
         clock.start();
         const RunOutcome outcome = run.run(p, settings_);
-        const double seconds = clock.nsecsElapsed() / 1e9;
+        const Cost cost{clock.nsecsElapsed() / 1e9, bench::cpuSeconds() - cpu};
         if (outcome.result != RunOutcome::Result::Finished)
             throw AppError(QStringLiteral("run did not finish: ") + outcome.finalMessage.text);
         if (values)
             *values = run.values();
-        return seconds;
+        return cost;
     }
 
-    double floorOf(const QString& file, const RunValues& values)
+    Cost floorOf(const QString& file, const RunValues& values)
     {
         for (const Layout& layout : ExportRun::layouts()) {
             const WriterEntry* w = writerNamed(layout.writer);
             if (w && file.compare(QString::fromLatin1(w->file), Qt::CaseInsensitive) == 0)
                 return fetchFloor(connection_, layout, values);
         }
-        return 0;
+        return {};
     }
 
     void measure()
@@ -153,30 +172,38 @@ public:
         run(options_.files, warmUp, &values);
 
         // The whole run, against the sum of its files' floors (each the best of the rounds).
-        double whole = 0;
-        QMap<QString, double> floors;
+        Cost whole;
+        QMap<QString, Cost> floors;
         for (int round = 0; round < rounds; ++round) {
             TimingObserver observer;
-            const double seconds = run(options_.files, observer);
-            whole = round == 0 ? seconds : std::min(whole, seconds);
+            whole.keepBest(run(options_.files, observer), round == 0);
+            lastTimings_ = observer.timings;
             for (const QString& file : std::as_const(warmUp.order)) {
                 if (warmUp.timings.value(file).rows == 0)
                     continue;
-                const double floor = floorOf(file, values);
-                floors[file] = round == 0 ? floor : std::min(floors[file], floor);
+                floors[file].keepBest(floorOf(file, values), round == 0);
             }
         }
         const double wholePeak = bench::peakMemoryMb();
-        double floorSum = 0;
+        // Each file of the last whole run against its floor: with one lane, what a file costs
+        // when the file before it has filled the engine's page cache with other pages.
+        if (options_.eachFile) {
+            for (const QString& file : std::as_const(warmUp.order))
+                print("  %-16s %8lld rows  run %.3f s  floor %.3f s\n", qPrintable(file),
+                      warmUp.timings.value(file).rows, lastTimings_.value(file).seconds,
+                      floors.value(file).seconds);
+        }
+        Cost floorSum;
         qint64 rowsTotal = 0;
         for (const QString& file : std::as_const(warmUp.order)) {
-            floorSum += floors.value(file);
+            floorSum.seconds += floors.value(file).seconds;
+            floorSum.cpu += floors.value(file).cpu;
             rowsTotal += warmUp.timings.value(file).rows;
         }
 
         // Each heavy file alone.
-        print("%-16s %10s %9s %12s %9s %7s\n", "file", "rows", "alone s", "rows/s", "floor s",
-              "ratio");
+        print("%-16s %10s %9s %12s %9s %7s %9s %9s %7s\n", "file", "rows", "alone s", "rows/s",
+              "floor s", "ratio", "run cpu", "floor cpu", "ratio");
         double worst = 0;
         for (const QString& file : std::as_const(warmUp.order)) {
             const qint64 rows = warmUp.timings.value(file).rows;
@@ -184,19 +211,20 @@ public:
                 continue;
             // The floor is fetched right after each run of the file, so that both sides of
             // the ratio meet the database in the same state.
-            double alone = 0;
-            double floor = 0;
+            // The file's own time as the run reports it; the CPU of the whole run of that one
+            // file (its fixed cost is a few milliseconds).
+            Cost alone;
+            Cost floor;
             for (int round = 0; round < rounds; ++round) {
                 TimingObserver observer;
-                run({file}, observer);
-                const double seconds = observer.timings.value(file).seconds;
-                const double fetched = floorOf(file, values);
-                alone = round == 0 ? seconds : std::min(alone, seconds);
-                floor = round == 0 ? fetched : std::min(floor, fetched);
+                const Cost ran = run({file}, observer);
+                alone.keepBest({observer.timings.value(file).seconds, ran.cpu}, round == 0);
+                floor.keepBest(floorOf(file, values), round == 0);
             }
-            worst = std::max(worst, alone / floor);
-            print("%-16s %10lld %9.3f %12.0f %9.3f %7.2f\n", qPrintable(file), rows, alone,
-                  rows / alone, floor, alone / floor);
+            worst = std::max(worst, alone.seconds / floor.seconds);
+            print("%-16s %10lld %9.3f %12.0f %9.3f %7.2f %9.3f %9.3f %7.2f\n", qPrintable(file),
+                  rows, alone.seconds, rows / alone.seconds, floor.seconds,
+                  alone.seconds / floor.seconds, alone.cpu, floor.cpu, alone.cpu / floor.cpu);
         }
         print("worst ratio of a file alone: %.2f\n", worst);
 
@@ -207,8 +235,8 @@ public:
         double attach = 0;
         for (int round = 0; round < rounds; ++round) {
             TimingObserver observer;
-            const double seconds = run({small}, observer);
-            const double floor = floorOf(small, values);
+            const double seconds = run({small}, observer).seconds;
+            const double floor = floorOf(small, values).seconds;
             smallRun = round == 0 ? seconds : std::min(smallRun, seconds);
             smallFloor = round == 0 ? floor : std::min(smallFloor, floor);
             QElapsedTimer clock;
@@ -224,7 +252,10 @@ public:
               attach * 1000);
         print("whole run: %lld records in %.2f s (best of %d); sum of the files' floors %.2f s; "
               "ratio %.2f; peak memory %.1f MB\n",
-              rowsTotal, whole, rounds, floorSum, whole / floorSum, wholePeak);
+              rowsTotal, whole.seconds, rounds, floorSum.seconds, whole.seconds / floorSum.seconds,
+              wholePeak);
+        print("whole run in CPU time: %.2f s (all threads); the floors' %.2f s; ratio %.2f\n",
+              whole.cpu, floorSum.cpu, whole.cpu / floorSum.cpu);
     }
 
 private:
@@ -233,6 +264,7 @@ private:
     ExportParameters p_;
     RunSettings settings_;
     QTemporaryDir out_;
+    QMap<QString, Timing> lastTimings_;
 };
 
 } // namespace
@@ -258,8 +290,10 @@ int main(int argc, char** argv)
                                          "10000");
     const QCommandLineOption lanesOption("lanes", "Files written at once.", "N",
                                          QString::number(RunSettings{}.lanes));
+    const QCommandLineOption eachFileOption(
+        "each-file", "Lists each file of the last whole run with its time and its floor.");
     parser.addOptions({shapesOption, workspaceOption, scaleOption, monthOption, entityOption,
-                       filesOption, roundsOption, heavyOption, lanesOption});
+                       filesOption, roundsOption, heavyOption, lanesOption, eachFileOption});
     parser.process(app);
 
     Options options;
@@ -270,6 +304,7 @@ int main(int argc, char** argv)
     options.rounds = parser.value(roundsOption).toInt();
     options.heavy = parser.value(heavyOption).toLongLong();
     options.lanes = parser.value(lanesOption).toInt();
+    options.eachFile = parser.isSet(eachFileOption);
 
     int status = 0;
     for (const QString& name : parser.value(shapesOption).split(',')) {
