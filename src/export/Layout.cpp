@@ -42,7 +42,7 @@ WriterState::WriterState(const Layout& layout, const WriterEntry& entry, ErrorLo
 {
     if (layout.newState) {
         layoutState_ = layout.newState();
-        layoutStateType_ = layout.stateType;
+        layoutStateType_ = &typeid(*layoutState_);
     }
 }
 

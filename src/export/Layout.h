@@ -191,10 +191,8 @@ struct Layout {
     {
         static_assert(std::is_base_of_v<LayoutState, S>);
         newState = [] { return std::make_unique<S>(); };
-        stateType = &typeid(S);
     }
     std::function<std::unique_ptr<LayoutState>()> newState;
-    const std::type_info* stateType = nullptr;
 };
 
 template <class S> S& RowContext::state() const
