@@ -81,7 +81,7 @@ void appendTextField(QString& out, FieldKind kind, int width, QStringView text)
         break;
     case FieldKind::Text:
     case FieldKind::Line:
-        appendCleanText(out, text, kind == FieldKind::Line);
+        appendCleanText(out, text, kind == FieldKind::Line, width);
         if (out.size() > end)
             out.truncate(end);
         break;

@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(encodeField(FieldKind::Zeros, 3, FieldValue{}), QStringLiteral("000"));
     }
 
+    // A text longer than its field is cleaned only as far as the field needs: every cut of
+    // texts whose blanks, line feeds and control characters fall around the cut.
+    void textsCutAtEveryWidth()
+    {
+        const QString texts[] = {
+            QStringLiteral("ABC\n\nDEF"),
+            QStringLiteral("ab  \t  \x01 cd\r\n ef  "),
+            QStringLiteral("  x - y -- z \n"),
+            QString::fromUtf8("ação\n \n\tÇÃO / 'fim'   "),
+            QStringLiteral("a\x1f\x1f\x1f\x1fb"),
+            QString(300, QLatin1Char('x')) + QStringLiteral(" \n \n ") + QString(300, u'y'),
+        };
+        for (const QString& text : texts) {
+            for (int width = 0; width <= text.size() + 2; ++width) {
+                for (FieldKind kind : {FieldKind::Text, FieldKind::Line}) {
+                    QString record = QStringLiteral("abc");
+                    appendTextField(record, kind, width, text);
+                    QCOMPARE(record, QStringLiteral("abc") + reference(kind, width, text));
+                }
+            }
+        }
+    }
+
     void amounts()
     {
         QRandomGenerator random(7);

@@ -77,7 +77,7 @@ QString TIRA_ACENTOS(QStringView s)
     return out;
 }
 
-qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds)
+qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds, qsizetype keep)
 {
     const qsizetype start = out.size();
     out.resize(start + s.size());
@@ -117,6 +117,11 @@ qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds)
         if (c >= u'a' && c <= u'z')
             c = char16_t(c - u'a' + u'A');
         *dst++ = QChar(c);
+        // Past `keep` characters, one above code 32 shows that none of the first `keep` is
+        // trailing: the trim below cannot reach them, so the rest of the text changes nothing
+        // the caller keeps.
+        if (keep >= 0 && dst - begin > keep && c > 32)
+            break;
     }
     while (dst != begin && dst[-1].unicode() <= 32)
         --dst;

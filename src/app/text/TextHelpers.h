@@ -25,7 +25,10 @@ QString TIRA_ACENTOS(QStringView s);
 QString LIMPA_TEXTO(QStringView s);
 // LIMPA_TEXTO(s) appended to `out` in one pass, without a text of its own; with
 // `dropLineFeeds`, LIMPA_TEXTO(TIRA_ENTER(s)). Returns the number of characters appended.
-qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds = false);
+// With `keep` >= 0 only the first `keep` appended characters are sure to be the cleaned text's:
+// the cleaning may stop soon after them (a field cut to its width need not clean the rest).
+qsizetype appendCleanText(QString& out, QStringView s, bool dropLineFeeds = false,
+                          qsizetype keep = -1);
 // Removes every carriage return and line feed.
 QString TIRA_ENTER(QStringView s);
 // Removes every space.
