@@ -82,20 +82,6 @@ void RecordFile::close()
         fail(file_.errorString());
 }
 
-bool RecordFile::closeAndDeleteIfEmpty()
-{
-    close();
-    if (records_ > 0)
-        return false;
-    if (counting_)
-        return true;
-    if (!file_.remove()) {
-        throw AppError(QStringLiteral(u"Não foi possível apagar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(path_), file_.errorString()));
-    }
-    return true;
-}
-
 void RecordFile::publish()
 {
     close();

@@ -37,9 +37,6 @@ public:
     void append(QStringView record);
     // Writes the buffered records and closes. Throws AppError naming the file on failure.
     void close();
-    // Closes; a file that received no record is deleted (a query without rows leaves no file).
-    // Returns whether the file was deleted.
-    bool closeAndDeleteIfEmpty();
 
     // For a staged file: closes it and renames it to the final name, replacing a former file
     // (nothing when it was never created).

@@ -84,23 +84,6 @@ private Q_SLOTS:
         QVERIFY(lines[12345].startsWith("012345"));
     }
 
-    void emptyFileIsDeleted()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Contrato.txt"));
-        RecordFile empty(path);
-        empty.create();
-        QVERIFY(QFile::exists(path));
-        QVERIFY(empty.closeAndDeleteIfEmpty());
-        QVERIFY(!QFile::exists(path));
-
-        RecordFile full(path);
-        full.create();
-        full.append(QStringLiteral("1"));
-        QVERIFY(!full.closeAndDeleteIfEmpty());
-        QCOMPARE(readAll(path), QByteArray("1\r\n"));
-    }
-
     // A staged file: the records go under the staging name, the final name keeps its former
     // file until publish() replaces it; deleteStaged() leaves the former file alone and
     // deleteAll() removes both. Messages name the final file.
