@@ -2,6 +2,7 @@
 
 #include "app/TFrmPrincipalRJ.h"
 #include "app/gui/GridView.h"
+#include "app/gui/ScreenshotSteps.h"
 #include "app/gui/TableModel.h"
 #include "mapping/gui/AccountMappingModel.h"
 #include "mapping/gui/FileDialogs.h"
@@ -15,39 +16,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
-
-#include <functional>
 
 namespace sigfis::gui {
 
-namespace {
-
-// Runs `act` inside the event loop of the next modal window of type T.
-template <typename T> void whenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            QApplication::processEvents();
-            act(window);
-        }
-    });
-    timer->start();
-}
-
-} // namespace
-
 void takeAccountScreenshots(TFrmPrincipalRJ& main, const QString& folder)
 {
-    QDir().mkpath(folder);
-    const auto save = [folder](QWidget* window, const QString& name) {
-        QApplication::processEvents();
-        window->grab().save(QDir(folder).filePath(name));
-    };
+    const auto save = shotSaver(folder);
     // "Mostrar Itens sem Relacionamento" asks whether to save first: not here.
     FileDialogs::setQuestionHandler([](QWidget*, const UserMessage&) { return false; });
 

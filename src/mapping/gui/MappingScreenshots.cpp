@@ -3,6 +3,7 @@
 #include "app/TFrmPrincipalRJ.h"
 #include "app/gui/EditableTableModel.h"
 #include "app/gui/GridView.h"
+#include "app/gui/ScreenshotSteps.h"
 #include "mapping/gui/TFFonte.h"
 #include "mapping/gui/TFLFonte.h"
 #include "mapping/gui/TFLReceita.h"
@@ -16,29 +17,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
-
-#include <functional>
 
 namespace sigfis::gui {
 
 namespace {
-
-// Runs `act` inside the event loop of the next modal window of type T.
-template <typename T> void whenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            QApplication::processEvents();
-            act(window);
-        }
-    });
-    timer->start();
-}
 
 void pressF2(GridView* grid)
 {
@@ -50,11 +32,7 @@ void pressF2(GridView* grid)
 
 void takeMappingScreenshots(TFrmPrincipalRJ& main, const QString& folder)
 {
-    QDir().mkpath(folder);
-    const auto save = [folder](QWidget* window, const QString& name) {
-        QApplication::processEvents();
-        window->grab().save(QDir(folder).filePath(name));
-    };
+    const auto save = shotSaver(folder);
 
     whenModal<TFSIGFISEntidade>([&](TFSIGFISEntidade* window) {
         save(window, QStringLiteral("10-entidades.png"));

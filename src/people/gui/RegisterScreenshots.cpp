@@ -3,6 +3,7 @@
 #include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
+#include "app/gui/ScreenshotSteps.h"
 #include "mapping/gui/TFrmPesquisaVinculo.h"
 #include "mapping/gui/TFrmpesqconta.h"
 #include "people/gui/TFrmCadResponsaveis.h"
@@ -12,42 +13,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
-
-#include <functional>
 
 namespace sigfis::gui {
 
-namespace {
-
-template <typename T> void whenModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            QApplication::processEvents();
-            act(window);
-        }
-    });
-    timer->start();
-}
-
-} // namespace
-
 void takeRegisterScreenshots(TFrmPrincipalRJ& main, Connection& connection, const QString& folder)
 {
-    QDir().mkpath(folder);
-    const auto save = [folder](QWidget* window, const QString& name) {
-        QApplication::processEvents();
-        window->grab().save(QDir(folder).filePath(name));
-    };
+    const auto save = shotSaver(folder);
 
     whenModal<TFrmCadResponsaveis>([&](TFrmCadResponsaveis* window) {
         window->navigate(TFrmCadResponsaveis::Move::First);
