@@ -174,10 +174,11 @@ public:
         // The whole run, against the sum of its files' floors (each the best of the rounds).
         Cost whole;
         QMap<QString, Cost> floors;
+        QMap<QString, Timing> lastTimings; // each file's time in the last whole run
         for (int round = 0; round < rounds; ++round) {
             TimingObserver observer;
             whole.keepBest(run(options_.files, observer), round == 0);
-            lastTimings_ = observer.timings;
+            lastTimings = observer.timings;
             for (const QString& file : std::as_const(warmUp.order)) {
                 if (warmUp.timings.value(file).rows == 0)
                     continue;
@@ -190,7 +191,7 @@ public:
         if (options_.eachFile) {
             for (const QString& file : std::as_const(warmUp.order))
                 print("  %-16s %8lld rows  run %.3f s  floor %.3f s\n", qPrintable(file),
-                      warmUp.timings.value(file).rows, lastTimings_.value(file).seconds,
+                      warmUp.timings.value(file).rows, lastTimings.value(file).seconds,
                       floors.value(file).seconds);
         }
         Cost floorSum;
@@ -230,26 +231,23 @@ public:
 
         // The fixed cost: a run of one small file, less its floor; and attaching.
         const QString small = QStringLiteral("Orgao.txt");
-        double smallRun = 0;
-        double smallFloor = 0;
-        double attach = 0;
+        Cost smallRun;
+        Cost smallFloor;
+        Cost attach;
         for (int round = 0; round < rounds; ++round) {
             TimingObserver observer;
-            const double seconds = run({small}, observer).seconds;
-            const double floor = floorOf(small, values).seconds;
-            smallRun = round == 0 ? seconds : std::min(smallRun, seconds);
-            smallFloor = round == 0 ? floor : std::min(smallFloor, floor);
+            smallRun.keepBest(run({small}, observer), round == 0);
+            smallFloor.keepBest(floorOf(small, values), round == 0);
             QElapsedTimer clock;
             clock.start();
             Connection another = connection_.attachAnother();
             another.close();
-            const double seconds2 = clock.nsecsElapsed() / 1e9;
-            attach = round == 0 ? seconds2 : std::min(attach, seconds2);
+            attach.keepBest({clock.nsecsElapsed() / 1e9, 0}, round == 0);
         }
         print("fixed cost: a run of %s %.1f ms, its floor %.1f ms: %.1f ms over the floor "
               "(attaching again: %.1f ms)\n",
-              qPrintable(small), smallRun * 1000, smallFloor * 1000, (smallRun - smallFloor) * 1000,
-              attach * 1000);
+              qPrintable(small), smallRun.seconds * 1000, smallFloor.seconds * 1000,
+              (smallRun.seconds - smallFloor.seconds) * 1000, attach.seconds * 1000);
         print("whole run: %lld records in %.2f s (best of %d); sum of the files' floors %.2f s; "
               "ratio %.2f; peak memory %.1f MB\n",
               rowsTotal, whole.seconds, rounds, floorSum.seconds, whole.seconds / floorSum.seconds,
@@ -264,7 +262,6 @@ private:
     ExportParameters p_;
     RunSettings settings_;
     QTemporaryDir out_;
-    QMap<QString, Timing> lastTimings_;
 };
 
 } // namespace
