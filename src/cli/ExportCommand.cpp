@@ -97,7 +97,10 @@ int runExport(const QStringList& arguments)
     const auto entity = option("entity", "Código da entidade contábil (EMPRESA).", "N");
     const auto destination =
         option("destination",
-               "Código da unidade de destino (obrigatório para entidades diferentes de 1).", "COD");
+               "Código da unidade de destino (padrão: a última escolhida para a entidade na janela "
+               "Gerar Arquivos, senão a única unidade da entidade; entidades diferentes de 1 "
+               "precisam de uma).",
+               "COD");
     const auto unit = option("unit", "Unidade gestora (padrão: o CODAUDESP da entidade).", "COD");
     const auto responsible =
         option("responsible", "Responsável (padrão: o NOME_AUTORID da entidade).", "NOME");
@@ -193,21 +196,26 @@ int runExport(const QStringList& arguments)
         p.cpf = parser.isSet(cpf) ? parser.value(cpf) : choice.cpf.value_or(QString());
         p.managingUnit =
             parser.isSet(unit) ? parser.value(unit) : choice.managingUnit.value_or(QString());
-        if (parser.isSet(destination)) {
-            p.destination = parser.value(destination);
-            // The form opens the destination lookup for a code the entity does not have; here
-            // the code is refused, before any file is touched.
-            const auto d = p.destination.trimmed().isEmpty()
-                               ? std::optional<DestinationRow>()
-                               : findDestination(connection, p.entity, p.destination);
-            if (!d && !p.destination.trimmed().isEmpty()) {
-                printErr(QStringLiteral(u"Unidade Destino não encontrada para a entidade %1: %2\n")
-                             .arg(p.entity, p.destination));
-                return int(BadUsage);
-            }
-            if (d)
-                p.destinationName = d->DESTI;
+        // The form refuses a code the entity does not have (it opens the lookup); here it is
+        // refused before any file is touched. Without a code: the one the form remembers for this
+        // entity, else the entity's only destination unit.
+        const ExportParameters remembered =
+            parser.isSet(destination)
+                ? ExportParameters()
+                : loadRememberedParameters(DEVOLVE_CAMINHO(QStringLiteral("D"), context) +
+                                           QStringLiteral("TCERJPARAM.INI"));
+        const DestinationPick pick = pickDestination(
+            connection, p.entity,
+            parser.isSet(destination) ? std::optional(parser.value(destination)) : std::nullopt,
+            remembered.entity, remembered.destination);
+        if (pick.problem) {
+            printErr(*pick.problem + u'\n');
+            return int(BadUsage);
         }
+        p.destination = pick.code;
+        p.destinationName = pick.name;
+        if (const QString note = pick.note(); !note.isEmpty())
+            printErr(note + u'\n');
 
         RunSettings run;
         run.Mexer = installation.mexer;

@@ -56,6 +56,11 @@ UserMessage managingUnitWarning()
                        u"(VESK - SIGFIS)"));
 }
 
+bool needsDestination(const QString& entity)
+{
+    return entity != QLatin1String("1");
+}
+
 bool isWholeNumber(const QString& text)
 {
     if (text.isEmpty() || text.size() > 9)
@@ -95,7 +100,7 @@ std::optional<ParameterProblem> checkParameters(const ExportParameters& p)
         return problem(Icon::Information,
                        QStringLiteral(u"A Entidade Contábil deve ser um número inteiro!"),
                        ParameterField::Entity);
-    if (p.entity != QLatin1String("1") && p.destination.trimmed().isEmpty())
+    if (needsDestination(p.entity) && p.destination.trimmed().isEmpty())
         return problem(Icon::Information, QStringLiteral(u"Escolha uma Unidade de Destino!"),
                        ParameterField::Destination);
     if (p.managingUnit.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
+#include "export/ExportParameters.h"
 
 namespace sigfis {
 namespace {
@@ -86,6 +87,67 @@ QList<DestinationRow> destinationsOf(Connection& connection, const QString& enti
     while (c.next())
         rows << destinationFrom(c);
     return rows;
+}
+
+QString DestinationPick::note() const
+{
+    switch (source) {
+    case Source::Remembered:
+        return QStringLiteral(u"Unidade Destino %1 - %2 (a última escolhida para a entidade)")
+            .arg(code, name);
+    case Source::OnlyOne:
+        return QStringLiteral(u"Unidade Destino %1 - %2 (a única da entidade)").arg(code, name);
+    case Source::Given:
+    case Source::None:
+        break;
+    }
+    return {};
+}
+
+DestinationPick pickDestination(Connection& connection, const QString& entity,
+                                const std::optional<QString>& given,
+                                const QString& rememberedEntity,
+                                const QString& rememberedDestination)
+{
+    DestinationPick pick;
+    auto take = [&](const DestinationRow& row, DestinationPick::Source source) {
+        pick.source = source;
+        pick.code = row.COD;
+        pick.name = row.DESTI;
+    };
+    if (given) {
+        // Given blank, the run goes without one, as the form's empty box does.
+        if (given->trimmed().isEmpty()) {
+            pick.code = *given;
+            return pick;
+        }
+        if (const auto row = findDestination(connection, entity, *given)) {
+            take(*row, DestinationPick::Source::Given);
+            pick.code = *given; // as typed, as the form's box keeps it
+        } else {
+            pick.problem = QStringLiteral(u"Unidade Destino não encontrada para a entidade %1: %2")
+                               .arg(entity, *given);
+        }
+        return pick;
+    }
+    // The remembered entity is compared as a number: "01" in the file is entity 1.
+    bool rememberedOk = false;
+    bool entityOk = false;
+    const qint64 remembered = rememberedEntity.trimmed().toLongLong(&rememberedOk);
+    const qint64 current = entity.trimmed().toLongLong(&entityOk);
+    if (rememberedOk && entityOk && remembered == current &&
+        !rememberedDestination.trimmed().isEmpty()) {
+        if (const auto row = findDestination(connection, entity, rememberedDestination)) {
+            take(*row, DestinationPick::Source::Remembered);
+            return pick;
+        }
+    }
+    if (needsDestination(entity)) {
+        const QList<DestinationRow> rows = destinationsOf(connection, entity);
+        if (rows.size() == 1)
+            take(rows.first(), DestinationPick::Source::OnlyOne);
+    }
+    return pick;
 }
 
 EntityChoice chooseEntity(const EntityRow& row)

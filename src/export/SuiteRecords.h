@@ -42,6 +42,24 @@ std::optional<DestinationRow> findDestination(Connection& connection, const QStr
                                               const QString& code);
 QList<DestinationRow> destinationsOf(Connection& connection, const QString& entity);
 
+// The destination unit of a run started without the export form: the code given, else the one
+// the form remembers (TCERJPARAM.INI) when it remembers this same entity, else, when the entity
+// needs a destination, its only destination unit. A remembered code the entity no longer has is
+// passed over; a given code it does not have is a problem.
+struct DestinationPick {
+    enum class Source { Given, Remembered, OnlyOne, None };
+    Source source = Source::None;
+    QString code; // empty with Source::None: the run goes without a destination
+    QString name;
+    std::optional<QString> problem;
+    // Says which unit was taken when it was not given; empty otherwise.
+    QString note() const;
+};
+DestinationPick pickDestination(Connection& connection, const QString& entity,
+                                const std::optional<QString>& given,
+                                const QString& rememberedEntity,
+                                const QString& rememberedDestination);
+
 // What the export form does with an entity it found: the name, the responsible person and CPF
 // when the entity has them, and the managing unit when the entity has a SIGFIS code (otherwise
 // the unit is kept and the warning is due).

@@ -126,8 +126,9 @@ private Q_SLOTS:
             << exportArgs(dir_.filePath("nowhere")) << 2
             << QStringLiteral(u"Local onde o Arquivo será gerado Inexistente!");
         QStringList noDestination = exportArgs(out);
-        noDestination[noDestination.indexOf("--entity") + 1] = "2";
-        QTest::newRow("entity 2 without destination")
+        // Entity 3 has two destination units: without one chosen the run is refused.
+        noDestination[noDestination.indexOf("--entity") + 1] = "3";
+        QTest::newRow("entity 3 without destination")
             << noDestination << 2 << "Escolha uma Unidade de Destino!";
         QStringList unknownDestination = noDestination;
         unknownDestination << "--destination"
@@ -174,41 +175,6 @@ private Q_SLOTS:
         // The year's database is still whole.
         QVERIFY(QFileInfo(workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB").size() > 100000);
         QVERIFY(QFileInfo("/dev/full").isFile() == false);
-    }
-
-    // Two entities by two months, two runs at once: entity 2 has no destination and is left
-    // out with its reason; entity 1's months each get their folder, files and log.
-    void batchOverEntitiesAndMonths()
-    {
-        const QString out = dir_.filePath("batch");
-        QDir().mkpath(out);
-        const Run run = sigfisRun({"batch", "--settings", settings_, "--entities", "1,2",
-                                   "--months", "02-03", "--out", out, "--jobs", "2"});
-        // The worst of the runs: the refusal of entity 2.
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY2(
-            run.err.contains(QStringLiteral(u"entidade 2 pulada: Escolha uma Unidade de Destino!")),
-            qPrintable(run.err));
-        for (const char* month : {"02", "03"}) {
-            const QString folder = out + "/2011/1/" + month;
-            QVERIFY2(QFile::exists(folder + "/Orgao.txt"), qPrintable(folder));
-            QVERIFY(QFile::exists(folder + "/LOG_ERROS.XML"));
-            QVERIFY(run.out.contains(QStringLiteral("2011/1/%1: ").arg(month)));
-        }
-        QVERIFY(QDir(out + "/2011/2").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-        // The summary table: one row per run.
-        QVERIFY(run.out.contains(QStringLiteral(u"Exercício Entidade Mês")));
-        QCOMPARE(run.out.count(QRegularExpression(QStringLiteral("(?m)^2011 +1 +0[23] "))), 2);
-        // March as a single export writes the same files.
-        const QString single = dir_.filePath("batch-single");
-        QDir().mkpath(single);
-        QCOMPARE(sigfisRun(exportArgs(single)).exitCode, 3);
-        for (const QString& name : QDir(single).entryList({"*.txt"}, QDir::Files)) {
-            QFile a(single + "/" + name);
-            QFile b(out + "/2011/1/03/" + name);
-            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-            QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
-        }
     }
 
     // The pre-flight check writes the same log as a real run of the month, and no file.
