@@ -131,8 +131,8 @@ private slots:
         // Accented capitals followed by ASCII, and bytes no UTF-8 sequence starts with, are
         // plain code page 1252 text.
         QTest::newRow("code page 1252 text")
-            << QStringList{kFile} << QList<QByteArray>{withText("\xC3\x41\xC7\xC3O\xE7\xE3") + "\r\n"}
-            << QStringList{};
+            << QStringList{kFile}
+            << QList<QByteArray>{withText("\xC3\x41\xC7\xC3O\xE7\xE3") + "\r\n"} << QStringList{};
         QTest::newRow("empty file")
             << QStringList{kFile} << QList<QByteArray>{QByteArray()}
             << QStringList{QStringLiteral(u"Empenho.txt: arquivo vazio: o SIGFIS espera ao menos "
@@ -193,8 +193,7 @@ private slots:
                                           u"UTF-16 LE no início do arquivo: o arquivo está em "
                                           u"UTF-16; o SIGFIS espera a página de código 1252")};
         QTest::newRow("short record quoted short")
-            << QStringList{kFile}
-            << QList<QByteArray>{sample.record.left(length - 1) + "\r\n"}
+            << QStringList{kFile} << QList<QByteArray>{sample.record.left(length - 1) + "\r\n"}
             << QStringList{QStringLiteral(u"Empenho.txt:1: \"%1…\": registro de %2 caracteres; "
                                           u"o leiaute pede %3")
                                .arg(cp1252::decode(sample.record.left(40)))
