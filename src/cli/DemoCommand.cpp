@@ -36,7 +36,9 @@ int runDemo(const QStringList& arguments)
                        u"longos com acentos e quebras de linha, milhares de erros no log)."),
         QStringLiteral("FORMA"), QStringLiteral("standard"));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral(u"Substitui uma área que já existe."));
+                                   QStringLiteral(u"Substitui uma área de demonstração que já "
+                                                  u"existe (com o arquivo .sigfis-demo); "
+                                                  u"nenhuma outra pasta é substituída."));
     parser.addOptions({dir, scale, seed, shape, force});
 
     if (const int status = parseArguments(parser, command, arguments); status >= 0)

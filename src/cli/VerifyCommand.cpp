@@ -20,9 +20,11 @@ int runVerify(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         u"Confere os arquivos do SIGFIS de uma pasta, gerados por qualquer programa, com os "
         u"leiautes: nomes, tamanho de cada registro e fim de linha CR LF, página de código "
-        u"1252, dígitos, datas (ddmmaaaa) e valores. Lista cada problema com arquivo, linha, "
-        u"coluna, campo e valor. Saída: 0 sem problemas, 3 problemas listados, 2 pasta "
-        u"inexistente."));
+        u"1252 (caracteres de controle, texto em UTF-8, BOM), dígitos, datas (ddmmaaaa) e "
+        u"valores; aponta também arquivos vazios, arquivos .parcial de uma geração que não "
+        u"terminou e uma pasta sem nenhum arquivo do SIGFIS. Lista cada problema com arquivo, "
+        u"linha, coluna, campo e valor (até 40 caracteres). Saída: 0 sem problemas, 3 "
+        u"problemas listados, 2 pasta inexistente."));
     parser.addPositionalArgument(QStringLiteral("PASTA"), QStringLiteral("A pasta dos arquivos."));
     if (const int status = parseArguments(parser, command, arguments); status >= 0)
         return status;

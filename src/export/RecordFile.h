@@ -8,6 +8,9 @@
 
 namespace sigfis {
 
+// A staged file is written under its final name with this added, until it is published.
+inline constexpr QLatin1String kStagedFileSuffix{".parcial"};
+
 // One SIGFIS file being written. Records are encoded into a buffer and written in large
 // chunks, so writing costs far less than a system call per record. The file never holds part
 // of a record: when a write fails (disk full, folder gone) the file is cut back to the end of

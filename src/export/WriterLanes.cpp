@@ -24,7 +24,7 @@ struct Abandoned {};
 
 QString stagingPathOf(const QString& path)
 {
-    return path + QStringLiteral(".parcial");
+    return path + kStagedFileSuffix;
 }
 
 } // namespace

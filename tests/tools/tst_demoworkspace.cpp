@@ -6,6 +6,8 @@
 #include "tools/demo/DemoWorkspace.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +93,54 @@ QStringList leftovers(const QString& parent, const QString& name)
                                   QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// rwxr-x---, unlike the 0700 of a temporary folder.
+constexpr QFile::Permissions kUserMode =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// Copies the folder `from` to `to` (which must not exist), files and folders.
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target)
+                          : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// Every entry under `folder` with its permissions, a link's target and a file's contents.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QByteArray state = QByteArray::number(int(entry.permissions()), 16);
+        if (entry.isSymLink()) {
+            state += " -> " + entry.symLinkTarget().toUtf8();
+        } else if (entry.isFile()) {
+            QFile file(entry.filePath());
+            state +=
+                " " +
+                (file.open(QIODevice::ReadOnly)
+                     ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                     : QByteArray("unreadable"));
+        }
+        entries.insert(root.relativeFilePath(entry.filePath()), state);
+    }
+    return entries;
+}
+
 } // namespace
 
 class TestDemoWorkspace : public QObject {
@@ -107,7 +157,8 @@ private slots:
     void invalidTaxNumbers();
     void refusals_data();
     void refusals();
-    void existingWorkspaceNeedsForce();
+    void replacingAFolder_data();
+    void replacingAFolder();
     void commandLineExitStatus_data();
     void commandLineExitStatus();
 
@@ -404,25 +455,85 @@ void TestDemoWorkspace::refusals()
              underAFile ? QStringList{QStringLiteral("plainfile")} : QStringList{});
 }
 
-void TestDemoWorkspace::existingWorkspaceNeedsForce()
+void TestDemoWorkspace::replacingAFolder_data()
 {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the user's folder, --force")
+        << "user" << true << false << QStringLiteral("not a demo workspace");
+    QTest::newRow("the user's folder")
+        << "user" << false << false << QStringLiteral("not a demo workspace");
+    QTest::newRow("a demo workspace, --force") << "marked" << true << true << QString();
+    QTest::newRow("a demo workspace")
+        << "marked" << false << false << QStringLiteral("use --force");
+    QTest::newRow("a workspace built before the marker, --force")
+        << "unmarked" << true << true << QString();
+    QTest::newRow("the same with one file more, --force")
+        << "unmarked+file" << true << false << QStringLiteral("not a demo workspace");
+    QTest::newRow("an empty folder") << "empty" << false << true << QString();
+    QTest::newRow("a link to a demo workspace, --force")
+        << "link" << true << false << QStringLiteral("symbolic link");
+    QTest::newRow("a file, --force") << "file" << true << false << QStringLiteral("not a folder");
+}
+
+void TestDemoWorkspace::replacingAFolder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, force);
+    QFETCH(bool, replaced);
+    QFETCH(QString, message);
     QTemporaryDir parent;
-    const QString ws = parent.filePath(QStringLiteral("ws"));
-    QVERIFY(QDir().mkpath(ws));
-    QFile mine(ws + QStringLiteral("/mine.txt"));
-    QVERIFY(mine.open(QIODevice::WriteOnly));
-    mine.close();
+    const QString target = parent.filePath(QStringLiteral("ws"));
+    const QString builtWorkspace = dir_.filePath(QStringLiteral("ws"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (fixture == u"user") {
+        QVERIFY(write(target + QStringLiteral("/precious.txt"), "keep me"));
+        QVERIFY(write(target + QStringLiteral("/sub/p2.txt"), "and me"));
+    } else if (fixture.startsWith(u"marked") || fixture.startsWith(u"unmarked")) {
+        QVERIFY(copyTree(builtWorkspace, target));
+        if (fixture.startsWith(u"unmarked"))
+            QVERIFY(QFile::remove(target + u'/' + demo::kWorkspaceMarker));
+        if (fixture.endsWith(u"+file"))
+            QVERIFY(write(target + QStringLiteral("/saida/Orgao.txt"), "a user's export"));
+    } else if (fixture == u"empty") {
+        QVERIFY(QDir().mkpath(target));
+    } else if (fixture == u"link") {
+        QVERIFY(copyTree(builtWorkspace, parent.filePath(QStringLiteral("real"))));
+        QVERIFY(QFile::link(parent.filePath(QStringLiteral("real")), target));
+    } else if (fixture == u"file") {
+        QVERIFY(write(target, "not a folder"));
+    }
+    if (fixture != u"file" && fixture != u"link")
+        QVERIFY(QFile::setPermissions(target, kUserMode));
+    const QMap<QString, QByteArray> before = snapshot(parent.path());
 
-    demo::DemoOptions options;
-    options.dir = ws;
-    QVERIFY_THROWS_EXCEPTION(AppError, demo::buildDemoWorkspace(options));
-    QVERIFY(QFileInfo::exists(ws + QStringLiteral("/mine.txt")));
-    QCOMPARE(leftovers(parent.path(), QStringLiteral("ws")), QStringList{QStringLiteral("ws")});
+    QStringList arguments{"demo", "--dir", target};
+    if (force)
+        arguments << QStringLiteral("--force");
+    QProcess process;
+    process.start(kSigfis, arguments);
+    QVERIFY(process.waitForFinished(300000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == (replaced ? 0 : 2), qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
 
-    options.force = true;
-    demo::buildDemoWorkspace(options);
-    QVERIFY(!QFileInfo::exists(ws + QStringLiteral("/mine.txt")));
-    QVERIFY(QFileInfo::exists(ws + QStringLiteral("/vesk.ini")));
+    if (!replaced) {
+        QCOMPARE(snapshot(parent.path()), before);
+        return;
+    }
+    // A new workspace, marked, with nothing of the old one's extra files; the folder keeps
+    // its permissions; no work folder is left beside it.
+    QVERIFY(QFileInfo(target + QStringLiteral("/VESK_8/ARQ2011/VESK2011.FDB")).isFile());
+    QVERIFY(QFileInfo(target + u'/' + demo::kWorkspaceMarker).isFile());
+    QVERIFY(demo::isDemoWorkspace(target));
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("/saida")));
+    QCOMPARE(QFileInfo(target).permissions() & kModeBits, kUserMode);
     QCOMPARE(leftovers(parent.path(), QStringLiteral("ws")), QStringList{QStringLiteral("ws")});
 }
 

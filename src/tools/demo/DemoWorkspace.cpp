@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace sigfis::demo {
@@ -19,6 +21,8 @@ namespace sigfis::demo {
 namespace {
 
 const QString kYear = QStringLiteral("2011");
+const QString kYearFolder = QStringLiteral("VESK_8/ARQ") + kYear;
+const QString kRefbasFolder = QStringLiteral("VESK_8/REFBAS");
 
 [[noreturn]] void fail(const QString& message)
 {
@@ -82,6 +86,29 @@ void writeReferenceTables(Connection& connection, const QString& refbas)
         filePath(refbas, reference::PLANO_CONTAS));
 }
 
+// The annex templates the demo puts in REFBAS/rj, as Modelo.NN.doc.
+struct Template {
+    const char* number;
+    const char16_t* title;
+};
+const Template kTemplates[] = {
+    {"01", u"RELAÇÃO DOS RESPONSÁVEIS"},
+    {"07", u"TERMO DE VERIFICAÇÃO DOS VALORES EXISTENTES NA TESOURARIA"},
+    {"08", u"RELATÓRIO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
+    {"09", u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
+    {"10", u"TERMO DE ENTREGA DE BENS E VALORES"},
+    {"13", u"TERMO DE CONFERÊNCIA ANUAL"},
+    {"14", u"PRONUNCIAMENTO DO DIRIGENTE"},
+    {"15", u"DECLARAÇÃO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
+    {"16", u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
+    {"19", u"TERMO DE ENTREGA DE BENS E VALORES"},
+    {"22", u"BENS EM ALMOXARIFADO - TERMO DE VERIFICAÇÃO"},
+    {"23", u"BENS EM ALMOXARIFADO - PRONUNCIAMENTO DO DIRIGENTE"},
+    {"24", u"BENS EM ALMOXARIFADO - DECLARAÇÃO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
+    {"25", u"BENS EM ALMOXARIFADO - TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
+    {"26", u"BENS EM ALMOXARIFADO - TERMO DE ENTREGA DE BENS E VALORES"},
+};
+
 // RTF keeps the templates plain text that any word processor opens; characters beyond ASCII
 // are written as code page 1252 escapes.
 QByteArray rtfText(const QString& text)
@@ -107,28 +134,7 @@ QByteArray rtfText(const QString& text)
 
 void writeTemplates(const QString& folder)
 {
-    struct Template {
-        const char* number;
-        const char16_t* title;
-    };
-    static const Template templates[] = {
-        {"01", u"RELAÇÃO DOS RESPONSÁVEIS"},
-        {"07", u"TERMO DE VERIFICAÇÃO DOS VALORES EXISTENTES NA TESOURARIA"},
-        {"08", u"RELATÓRIO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
-        {"09", u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
-        {"10", u"TERMO DE ENTREGA DE BENS E VALORES"},
-        {"13", u"TERMO DE CONFERÊNCIA ANUAL"},
-        {"14", u"PRONUNCIAMENTO DO DIRIGENTE"},
-        {"15", u"DECLARAÇÃO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
-        {"16", u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
-        {"19", u"TERMO DE ENTREGA DE BENS E VALORES"},
-        {"22", u"BENS EM ALMOXARIFADO - TERMO DE VERIFICAÇÃO"},
-        {"23", u"BENS EM ALMOXARIFADO - PRONUNCIAMENTO DO DIRIGENTE"},
-        {"24", u"BENS EM ALMOXARIFADO - DECLARAÇÃO DO RESPONSÁVEL PELO SETOR CONTÁBIL"},
-        {"25", u"BENS EM ALMOXARIFADO - TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE"},
-        {"26", u"BENS EM ALMOXARIFADO - TERMO DE ENTREGA DE BENS E VALORES"},
-    };
-    for (const Template& t : templates) {
+    for (const Template& t : kTemplates) {
         const QString number = QString::fromLatin1(t.number);
         const QString body =
             QStringLiteral(u"TRIBUNAL DE CONTAS DO ESTADO DO RIO DE JANEIRO\n"
@@ -191,6 +197,57 @@ void writeSettings(const QString& path, const QString& finalDir)
     ini.save(path);
 }
 
+void writeMarker(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(kWorkspaceMarker));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("A workspace built by sigfis demo; sigfis demo --force may replace it.\n") < 0 ||
+        !file.flush())
+        fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+// Every folder and file, relative to the workspace, of a workspace built before the marker was
+// written: only a folder holding exactly these is taken for one.
+QSet<QString> unmarkedWorkspaceEntries()
+{
+    QSet<QString> entries{QStringLiteral("vesk.ini"),
+                          QStringLiteral("VESK_8"),
+                          kYearFolder,
+                          kYearFolder + QStringLiteral("/VESK") + kYear + QStringLiteral(".FDB"),
+                          kRefbasFolder,
+                          kRefbasFolder + QStringLiteral("/rj")};
+    for (const QString& name : inventoryDemoFileNames())
+        entries << kYearFolder + u'/' + name;
+    for (const QLatin1String name : {reference::FONTE_RECURSO, reference::ESP_DESPESA,
+                                     reference::ESP_RECEITA, reference::PLANO_CONTAS})
+        entries << kRefbasFolder + u'/' + name;
+    for (const Template& t : kTemplates)
+        entries << kRefbasFolder + QStringLiteral("/rj/Modelo.%1.doc").arg(QLatin1String(t.number));
+    return entries;
+}
+
+bool madeExactlyAsAnUnmarkedWorkspace(const QString& folder)
+{
+    const QSet<QString> expected = unmarkedWorkspaceEntries();
+    const QDir root(folder);
+    qsizetype found = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isSymLink() || !expected.contains(root.relativeFilePath(entry.filePath())))
+            return false;
+        ++found;
+    }
+    return found == expected.size();
+}
+
+bool isEmptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                QDir::System);
+}
+
 } // namespace
 
 std::optional<DemoShape> demoShapeFromName(QStringView name)
@@ -205,6 +262,14 @@ std::optional<DemoShape> demoShapeFromName(QStringView name)
 QString demoShapeName(DemoShape shape)
 {
     return shape == DemoShape::Varied ? QStringLiteral("varied") : QStringLiteral("standard");
+}
+
+bool isDemoWorkspace(const QString& folder)
+{
+    const QFileInfo marker(QDir(folder).filePath(kWorkspaceMarker));
+    if (marker.isFile() && !marker.isSymLink())
+        return true;
+    return madeExactlyAsAnUnmarkedWorkspace(folder);
 }
 
 QString defaultScriptsDir()
@@ -235,12 +300,20 @@ void checkDemoOptions(const DemoOptions& options)
 
     const QFileInfo target(QDir::cleanPath(QDir(options.dir).absolutePath()));
     const QString finalDir = target.absoluteFilePath();
-    if (target.exists() && !options.force &&
-        !(target.isDir() &&
-          QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)))
-        fail(QStringLiteral("%1 already exists; use --force to replace it").arg(finalDir));
+    // A link is never replaced: what it points to is not ours to judge.
+    if (target.isSymLink())
+        fail(QStringLiteral("%1 is a symbolic link; it is left as it is").arg(finalDir));
     if (target.exists() && !target.isDir())
         fail(QStringLiteral("%1 is not a folder").arg(finalDir));
+    if (target.exists() && !isEmptyFolder(finalDir)) {
+        // Replacing deletes the whole folder, so only the demo's own folders may be replaced.
+        if (!isDemoWorkspace(finalDir))
+            fail(QStringLiteral("%1 is not a demo workspace (it holds no %2 and other files than "
+                                "the demo makes); it is left as it is: choose a new folder")
+                     .arg(finalDir, kWorkspaceMarker));
+        if (!options.force)
+            fail(QStringLiteral("%1 already exists; use --force to replace it").arg(finalDir));
+    }
     const QString parent = target.absolutePath();
     if (!QFileInfo(parent).isDir())
         fail(QStringLiteral("cannot write in %1: no such folder").arg(parent));
@@ -266,8 +339,8 @@ DemoResult buildDemoWorkspace(const DemoOptions& options)
         fail(QStringLiteral("cannot write in %1: %2").arg(parent, work.errorString()));
 
     const QDir root(work.path());
-    const QString year = QStringLiteral("VESK_8/ARQ") + kYear;
-    const QString refbas = QStringLiteral("VESK_8/REFBAS");
+    const QString& year = kYearFolder;
+    const QString& refbas = kRefbasFolder;
     if (!root.mkpath(year) || !root.mkpath(refbas + QStringLiteral("/rj")))
         fail(QStringLiteral("cannot create folders in %1").arg(work.path()));
 
@@ -276,11 +349,13 @@ DemoResult buildDemoWorkspace(const DemoOptions& options)
     writeTemplates(root.filePath(refbas + QStringLiteral("/rj")));
     writeSettings(root.filePath(QStringLiteral("vesk.ini")), finalDir);
     writeInventoryDemoFiles(root.filePath(year) + u'/');
+    writeMarker(work.path());
 
     // Swap in: the old workspace (if replaced) is moved aside first and removed only once the
-    // new one is in place.
+    // new one is in place. The new folder keeps the permissions of the one it replaces.
     QString aside;
     if (target.exists()) {
+        QFile::setPermissions(work.path(), QFileInfo(finalDir).permissions());
         aside = work.path() + QStringLiteral(".old");
         if (!QDir().rename(finalDir, aside))
             fail(QStringLiteral("cannot replace %1").arg(finalDir));

@@ -28,6 +28,7 @@ QString demoShapeName(DemoShape shape);
 //   DIR/VESK_8/ARQ2011/VESK2011.FDB
 //   DIR/VESK_8/REFBAS/{FONTE_RECURSO_RJ_2011,ESP_DESPESA_RJ,ESP_RECEITA_RJ,PLANO_CONTAS_RJ}.XML
 //   DIR/VESK_8/REFBAS/rj/Modelo.NN.doc
+//   DIR/.sigfis-demo                     the marker: this folder is a demo workspace
 struct DemoOptions {
     QString dir;
     // Multiplies the volume of the busiest month (March): about 1 250 commitments and 10 000
@@ -35,7 +36,7 @@ struct DemoOptions {
     int scale = 1;
     qint64 seed = 20110301;
     DemoShape shape = DemoShape::Standard;
-    // Replace a workspace that is already there.
+    // Replace a demo workspace that is already there (never any other folder).
     bool force = false;
     // The folder holding schema/ and demo/ (the database scripts); empty: defaultScriptsDir().
     QString scriptsDir;
@@ -49,9 +50,17 @@ struct DemoResult {
     QString scriptsFolder;
 };
 
-// The checks made before anything is written: scale, scripts, target folder (refused when it
-// exists and is not empty, unless `force`), and that its parent folder can be written. Throws
-// AppError with the reason.
+// The name of the marker file at the root of every workspace the demo builds.
+inline const QString kWorkspaceMarker = QStringLiteral(".sigfis-demo");
+
+// Whether `folder` is a demo workspace, and so may be replaced: it holds the marker, or (built
+// before the marker existed) exactly the folders and files the demo makes, no link among them.
+bool isDemoWorkspace(const QString& folder);
+
+// The checks made before anything is written: scale, scripts, target folder, and that its
+// parent folder can be written. A target that exists must be an empty folder, or a demo
+// workspace when `force` is set; a link, a file or any other folder is refused and left as it
+// is. Throws AppError with the reason.
 void checkDemoOptions(const DemoOptions& options);
 
 // Builds the workspace in a temporary folder beside DIR and renames it into place at the end,

@@ -17,4 +17,9 @@ void writeInventoryDemoFiles(const QString& dataFolder)
         throw AppError(QStringLiteral("cannot write %1").arg(path));
 }
 
+QStringList inventoryDemoFileNames()
+{
+    return {model17TextPath(QString())};
+}
+
 } // namespace sigfis::demo
