@@ -6,6 +6,7 @@
 #include "data/ReferenceTables.h"
 #include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
+#include "export/OutputFolderLock.h"
 #include "export/RecordFile.h"
 #include "export/WriterLanes.h"
 #include "export/layouts/Layouts.h"
@@ -167,6 +168,20 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
     total_ = int(writers.size());
     // Until the run ends, SIGINT or SIGTERM interrupt it instead of ending the program.
     interruption::Work interruptible;
+    // The folder is this run's until the run ends, whichever way: a second run into it is
+    // refused here, before it writes anything, instead of mixing its files with this one's.
+    // Taken once a signal only interrupts the run, so that a stop always lets it go. A check of
+    // the month writes nothing into the folder: it neither takes it nor keeps a real run out.
+    std::optional<OutputFolderLock> folderLock;
+    if (!settings.checkOnly) {
+        folderLock.emplace(parameters.outputFolder);
+        if (auto why = folderLock->take()) {
+            outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
+            outcome_.finalMessage = *outcome_.refusal;
+            return outcome_;
+        }
+    }
+
     // Whatever way the run ends, its preloads end with it (a running one is interrupted).
     struct EndPreloads {
         ExportRun& run;

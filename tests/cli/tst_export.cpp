@@ -51,6 +51,43 @@ class TestExportCommand : public QObject {
     QString workspace_;
     QString settings_;
 
+    // A second workspace, a copy of the first: an embedded database admits one process at a
+    // time, and two runs into one folder at once come from two databases (or a server).
+    QString otherSettings_;
+    QString otherSettings()
+    {
+        if (otherSettings_.isEmpty()) {
+            const QString other = dir_.filePath("ws-other");
+            if (QProcess::execute("cp", {"-a", workspace_, other}) != 0)
+                return {};
+            QFile ini(other + "/vesk.ini");
+            if (!ini.open(QIODevice::ReadOnly))
+                return {};
+            QByteArray text = ini.readAll();
+            ini.close();
+            text.replace(workspace_.toLocal8Bit() + '/', other.toLocal8Bit() + '/');
+            if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(text) < 0)
+                return {};
+            otherSettings_ = ini.fileName();
+        }
+        return otherSettings_;
+    }
+
+    // Starts an export into `out` and waits until it holds the folder (or has ended).
+    bool startHoldingTheFolder(QProcess& process, const QString& out, const QString& settings)
+    {
+        QStringList args = exportArgs(out);
+        args[args.indexOf("--settings") + 1] = settings;
+        process.start(kSigfis, args);
+        if (!process.waitForStarted())
+            return false;
+        while (!QFile::exists(out + "/.sigfis.lock")) {
+            if (process.waitForFinished(1))
+                return false;
+        }
+        return true;
+    }
+
     QStringList exportArgs(const QString& out, const QStringList& more = {}) const
     {
         return QStringList{"export",
@@ -408,6 +445,86 @@ private Q_SLOTS:
             }
         }
         qInfo("%d of 8 runs interrupted (seed %u)", interrupted, seed);
+    }
+
+    // Two exports into one folder at once: the second is refused (2) naming the folder and the
+    // first run's process, and writes nothing, not even its log; the first ends as usual.
+    void secondRunIntoAFolderInUseIsRefused()
+    {
+        const QString out = dir_.filePath("busy");
+        QDir().mkpath(out);
+        const QString other = otherSettings();
+        QVERIFY(!other.isEmpty());
+        QProcess first;
+        QVERIFY(startHoldingTheFolder(first, out, settings_));
+        // Held still, the first run keeps the folder for as long as the second one takes.
+        ::kill(pid_t(first.processId()), SIGSTOP);
+        const auto listing = [&] {
+            QStringList files;
+            for (const QFileInfo& f : QDir(out).entryInfoList(QDir::Files | QDir::Hidden))
+                files << QStringLiteral("%1 %2").arg(f.fileName()).arg(f.size());
+            return files;
+        };
+        const QStringList before = listing();
+        QStringList args = exportArgs(out);
+        args[args.indexOf("--settings") + 1] = other;
+        const QString secondLog = dir_.filePath("busy-second-LOG.XML");
+        args[args.indexOf("--log") + 1] = secondLog;
+        const Run second = sigfisRun(args);
+        ::kill(pid_t(first.processId()), SIGCONT);
+
+        QCOMPARE(second.exitCode, 2);
+        QVERIFY2(second.err.contains(QStringLiteral(u"A pasta %1 já está recebendo os arquivos de "
+                                                    u"outra geração (processo %2, programa sigfis")
+                                         .arg(QDir::toNativeSeparators(out))
+                                         .arg(first.processId())),
+                 qPrintable(second.err));
+        QVERIFY(second.err.contains(QDir::toNativeSeparators(out + "/.sigfis.lock")));
+        QCOMPARE(listing(), before);
+        QVERIFY(!QFile::exists(secondLog));
+
+        QVERIFY(first.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 3);
+        QVERIFY(!QFile::exists(out + "/.sigfis.lock"));
+        QVERIFY(QFile::exists(out + "/Orgao.txt"));
+    }
+
+    // A run stopped by a signal lets the folder go; one killed outright leaves its lock file,
+    // which the next run takes over, its holder being gone.
+    void folderOfAnEndedRun_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGKILL") << SIGKILL;
+    }
+    void folderOfAnEndedRun()
+    {
+        QFETCH(int, signal);
+        const QString out = dir_.filePath(QStringLiteral("ended-%1").arg(signal));
+        QDir().mkpath(out);
+        const QString lock = out + "/.sigfis.lock";
+        const QString other = otherSettings();
+        QVERIFY(!other.isEmpty());
+        QProcess first;
+        QVERIFY(startHoldingTheFolder(first, out, other));
+        ::kill(pid_t(first.processId()), signal);
+        QVERIFY(first.waitForFinished(30000));
+        if (signal == SIGKILL) {
+            QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+            QVERIFY(QFile::exists(lock));
+        } else {
+            QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+            // Interrupted, or done before the signal was seen.
+            QVERIFY2(QList<int>({0, 1, 3}).contains(first.exitCode()),
+                     qPrintable(QString::number(first.exitCode())));
+            QVERIFY(!QFile::exists(lock));
+        }
+
+        QStringList args = exportArgs(out);
+        args[args.indexOf("--settings") + 1] = other;
+        const Run next = sigfisRun(args);
+        QVERIFY2(next.exitCode == 3, qPrintable(next.err));
+        QVERIFY(!QFile::exists(lock));
     }
 
     void missingDatabaseEndsWithStatusOne()

@@ -8,6 +8,7 @@
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
 #include "export/ExportWriters.h"
+#include "export/OutputFolderLock.h"
 #include "export/layouts/Layouts.h"
 
 #include <QElapsedTimer>
@@ -560,6 +561,85 @@ private Q_SLOTS:
         fx.tickOnly({QStringLiteral("Orgao.txt")});
         QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished));
         QCOMPARE(int(fx.run().result), int(RunOutcome::Result::Finished)); // over the log
+    }
+
+    // A folder that another run is writing into refuses the run before anything is written or
+    // reset, the error log included; a check of the month, which writes no file, still runs.
+    void folderInUseRefusesTheRun()
+    {
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly({QStringLiteral("Orgao.txt")});
+        fx.writeReferenceTables();
+        OutputFolderLock other(fx.outputFolder());
+        QVERIFY(!other.take());
+        QTemporaryDir work;
+        RunSettings settings{QStringLiteral("2011"), fx.refbasFolder(),
+                             work.filePath(QStringLiteral("LOG.XML"))};
+
+        test::RecordingObserver observer;
+        ExportRun run(fx.db().connection(), observer);
+        const RunOutcome outcome = run.run(fx.parameters, settings);
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Refused));
+        const QString text = outcome.finalMessage.text;
+        QCOMPARE(outcome.finalMessage.title, QStringLiteral(u"Atenção"));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(QDir(fx.outputFolder()).absolutePath())),
+                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral(u"processo %1").arg(QCoreApplication::applicationPid())),
+            qPrintable(text));
+        QVERIFY2(text.contains(QSysInfo::machineHostName()), qPrintable(text));
+        QVERIFY(observer.started.isEmpty());
+        QVERIFY(!QFile::exists(settings.errorLogPath));
+        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{OutputFolderLock::fileName()});
+
+        settings.checkOnly = true;
+        QCOMPARE(int(run.run(fx.parameters, settings).result), int(RunOutcome::Result::Finished));
+        QVERIFY(QFile::exists(settings.errorLogPath));
+        QVERIFY(other.isTaken());
+        QVERIFY(QFile::exists(OutputFolderLock::pathIn(fx.outputFolder())));
+    }
+
+    // The run holds its folder while it writes and lets it go however it ends.
+    void folderIsFreeWhicheverWayTheRunEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("result");
+        QTest::newRow("finished") << "finished" << int(RunOutcome::Result::Finished);
+        QTest::newRow("file error") << "failed" << int(RunOutcome::Result::Failed);
+        QTest::newRow("request to stop") << "interrupted" << int(RunOutcome::Result::Failed);
+    }
+    void folderIsFreeWhicheverWayTheRunEnds()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, result);
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly({QStringLiteral("Orgao.txt")});
+        fx.writeReferenceTables();
+        const QString lock = OutputFolderLock::pathIn(fx.outputFolder());
+        if (end == u"failed") // the file cannot be staged
+            QVERIFY(QDir().mkpath(fx.outputFolder() + QStringLiteral("Orgao.txt.parcial/x")));
+
+        test::RecordingObserver observer;
+        bool heldWhileWriting = false;
+        observer.onProcessEvents = [&] {
+            heldWhileWriting = heldWhileWriting || QFile::exists(lock);
+            if (end == u"interrupted")
+                interruption::request();
+        };
+        ExportRun run(fx.db().connection(), observer);
+        const RunOutcome outcome =
+            run.run(fx.parameters, RunSettings{QStringLiteral("2011"), fx.refbasFolder(),
+                                               fx.outputFolder() + QStringLiteral("LOG.XML")});
+        interruption::clear();
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(outcome.interrupted, end == u"interrupted");
+        QVERIFY(heldWhileWriting);
+        QVERIFY(!QFile::exists(lock));
+        OutputFolderLock next(fx.outputFolder());
+        QVERIFY(!next.take());
     }
 
     // A request to stop (what SIGINT and SIGTERM do) ends the run in the middle of a file: the

@@ -8,6 +8,7 @@
 #include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
+#include "export/OutputFolderLock.h"
 #include "export/TFrmPesquisa.h"
 #include "export/TfrmGeraArquivoTXT.h"
 #include "export/TfrmSequenciaImportacao.h"
@@ -187,6 +188,7 @@ private slots:
     void fileBarAfterARun();
     void closingTheFrameDuringARun();
     void missingReferenceTableKeepsTheLastRun();
+    void folderInUseIsRefused();
     void parametersRememberedAfterReopening();
     void entityBox();
     void sqlPageToggles();
@@ -707,6 +709,30 @@ void TestExportForm::missingReferenceTableKeepsTheLastRun()
     QVERIFY(form.btImprimir->isEnabled());
     QVERIFY(parametersFile.open(QIODevice::ReadOnly));
     QCOMPARE(parametersFile.readAll(), savedParameters);
+}
+
+// A folder that another run is writing into: the run's refusal in a message box, nothing
+// written, and the window ready for another try.
+void TestExportForm::folderInUseIsRefused()
+{
+    Harness h;
+    TfrmGeraArquivoTXT form(h.context());
+    h.fill(form);
+    tickOnly(form, {QStringLiteral("ORGAO.TXT")});
+    OutputFolderLock other(h.fx.outputFolder());
+    QVERIFY(!other.take());
+    h.messages.clear();
+    const RunOutcome outcome = runAndWait(form);
+    QCOMPARE(int(outcome.result), int(RunOutcome::Result::Refused));
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY2(h.messages[0].text.contains(QStringLiteral(u"já está recebendo os arquivos de outra "
+                                                        u"geração")),
+             qPrintable(h.messages[0].text));
+    QCOMPARE(h.messages[0].title, QStringLiteral(u"Atenção"));
+    QCOMPARE(int(h.messages[0].icon), int(UserMessage::Icon::Warning));
+    QVERIFY(QDir(h.fx.outputFolder()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(form.lstStatus->topLevelItemCount(), 0);
+    QVERIFY(form.btGerar->isEnabled() && form.btConferir->isEnabled());
 }
 
 void TestExportForm::parametersRememberedAfterReopening()
