@@ -1,6 +1,7 @@
 #include "export/SuiteRecords.h"
 
 #include "app/db/Connection.h"
+#include "app/db/TypedText.h"
 #include "app/text/TextHelpers.h"
 #include "export/ExportParameters.h"
 
@@ -62,14 +63,12 @@ QList<EntityRow> allEntities(Connection& connection)
 std::optional<DestinationRow> findDestination(Connection& connection, const QString& entity,
                                               const QString& code)
 {
-    // The typed code is compared as a long text: a code longer than the column matches nothing
-    // instead of failing with a truncation error; one longer than the cast cannot match at all.
-    constexpr qsizetype kLongestCode = 255;
-    if (code.size() > kLongestCode)
-        return std::nullopt;
-    Cursor c = connection.query(QStringLiteral("select cod, desti, empresa from destino where "
-                                               "empresa = ? and Cod = CAST(? AS VARCHAR(255))"),
-                                {entity, code});
+    // A code longer than the column matches nothing instead of failing with a truncation error.
+    const BoundCondition typed = typedTextCondition(QStringLiteral("Cod"), TextMatch::Equals, code);
+    Cursor c = connection.query(
+        QStringLiteral("select cod, desti, empresa from destino where empresa = ? and ") +
+            typed.sql,
+        SqlParams{entity} + typed.params);
     std::optional<DestinationRow> row;
     if (c.next())
         row = destinationFrom(c);

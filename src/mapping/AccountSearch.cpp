@@ -17,7 +17,8 @@ BoundCondition accountSearchStatement(const AccountSearchInput& input)
     if (!E_VAZIO(input.account))
         conditions << textSearchCondition(QStringLiteral("DESCON.CONTA"), input.account);
     if (!E_VAZIO(input.bank))
-        conditions << BoundCondition{QStringLiteral("DESCON.BANCO=?"), {SqlParam(input.bank)}};
+        conditions << typedTextCondition(QStringLiteral("DESCON.BANCO"), TextMatch::Equals,
+                                         input.bank);
 
     BoundCondition statement{QStringLiteral("SELECT * FROM DESCON "), {}};
     for (qsizetype i = 0; i < conditions.size(); ++i) {

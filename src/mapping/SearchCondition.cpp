@@ -28,15 +28,6 @@ QStringList terms(const QString& text)
     return result;
 }
 
-// The wildcards of LIKE and the escape itself, taken literally.
-QString escaped(QString term)
-{
-    term.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    term.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    term.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return term;
-}
-
 } // namespace
 
 QStringList textSearchPatterns(const QString& text)
@@ -55,10 +46,11 @@ BoundCondition textSearchCondition(const QString& field, const QString& text)
     QStringList pieces;
     const QStringList all = terms(text);
     for (qsizetype i = 0; i < all.size(); ++i) {
-        const QString term = escaped(all.at(i));
-        condition.params << SqlParam(i == 0 ? term + QLatin1Char('%')
-                                            : QLatin1Char('%') + term + QLatin1Char('%'));
-        pieces << QStringLiteral(" (Upper(") + field + QStringLiteral(") like ? escape '\\')");
+        const BoundCondition piece =
+            typedTextCondition(QStringLiteral("Upper(") + field + QLatin1Char(')'),
+                               i == 0 ? TextMatch::StartsWith : TextMatch::Contains, all.at(i));
+        pieces << QStringLiteral(" (") + piece.sql + QLatin1Char(')');
+        condition.params << piece.params;
     }
     condition.sql = pieces.join(QLatin1String(" AND "));
     return condition;

@@ -128,16 +128,19 @@ qint64 nextPersonNumber(Connection& connection)
     return highest + 1;
 }
 
-mapping::BoundCondition listStatement(ListSearch search, const QString& text)
+BoundCondition listStatement(ListSearch search, const QString& text)
 {
-    mapping::BoundCondition statement{QStringLiteral("SELECT  * FROM RESPONSAVEIS R "), {}};
+    BoundCondition statement{QStringLiteral("SELECT  * FROM RESPONSAVEIS R "), {}};
     switch (search) {
     case ListSearch::None:
         break;
-    case ListSearch::Description:
-        statement.sql += QStringLiteral(" WHERE NOME LIKE ?");
-        statement.params << SqlParam(QLatin1Char('%') + text + QLatin1Char('%'));
+    case ListSearch::Description: {
+        const BoundCondition name =
+            typedTextCondition(QStringLiteral("NOME"), TextMatch::Contains, text);
+        statement.sql += QStringLiteral(" WHERE ") + name.sql;
+        statement.params << name.params;
         break;
+    }
     case ListSearch::Code:
         // Bound as typed: a text that is not a number is refused by the database, as it was.
         statement.sql += QStringLiteral(" WHERE CODIGO = ?");

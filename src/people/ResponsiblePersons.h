@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/UserMessage.h"
+#include "app/db/TypedText.h"
 #include "data/EditableTable.h"
-#include "mapping/SearchCondition.h"
 
 #include <QStringList>
 
@@ -43,11 +43,11 @@ std::optional<ValidationFailure> validateRecord(const QString& entity, const QSt
 // The number of a new person: one more than the highest in the table, 1 when it is empty.
 qint64 nextPersonNumber(Connection& connection);
 
-// The list of the window: every person, or those whose name contains the text / whose number
-// is the text. The text is bound, never written into the statement.
+// The list of the window: every person, or those whose name contains the text (as typed: "%"
+// and "_" are themselves) / whose number is the text. The text is bound, never written into
+// the statement.
 enum class ListSearch { None, Code, Description };
-mapping::BoundCondition listStatement(ListSearch search = ListSearch::None,
-                                      const QString& text = QString());
+BoundCondition listStatement(ListSearch search = ListSearch::None, const QString& text = QString());
 TableDescription listTable();
 
 // Plain boxes of the window.

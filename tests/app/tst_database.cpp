@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "app/db/Connection.h"
 #include "app/db/SqlScript.h"
+#include "app/db/TypedText.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -150,6 +151,83 @@ private Q_SLOTS:
         QCOMPARE(n.integer(0), 2);
 
         QVERIFY_THROWS_EXCEPTION(AppError, c.execute(QStringLiteral("DELETE FROM P WHERE ID = ?")));
+    }
+
+    // A typed text meets a column as a value of its own length: longer than the column it
+    // matches no row instead of being refused, and "%", "_" and a backslash in a pattern are
+    // themselves.
+    void typedTextOfAnyLength_data()
+    {
+        QTest::addColumn<QString>("connectionCharset");
+        QTest::addColumn<int>("match");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ids");
+        const int equals = int(TextMatch::Equals);
+        const int starts = int(TextMatch::StartsWith);
+        const int contains = int(TextMatch::Contains);
+        const QString full = QStringLiteral("123456789012");
+        const QString accented = QString::fromUtf8("çãõéÇ").repeated(40);
+        QTest::newRow("char of its width") << "NONE" << equals << "CODE"
+                                           << "001"
+                                           << "1";
+        QTest::newRow("char, shorter") << "NONE" << equals << "CODE"
+                                       << "1"
+                                       << "3";
+        QTest::newRow("char, one longer") << "NONE" << equals << "CODE"
+                                          << "0010"
+                                          << "";
+        QTest::newRow("varchar of its width") << "NONE" << equals << "NAME" << full << "1";
+        QTest::newRow("varchar, one longer") << "NONE" << equals << "NAME" << full + "3"
+                                             << "";
+        QTest::newRow("starts, the column's width") << "NONE" << starts << "NAME" << full << "1";
+        QTest::newRow("starts, one longer") << "NONE" << starts << "NAME" << full + "3"
+                                            << "";
+        QTest::newRow("contains, the column's width")
+            << "NONE" << contains << "NAME" << full << "1";
+        QTest::newRow("contains, 200 accented") << "NONE" << contains << "NAME" << accented << "";
+        QTest::newRow("accents") << "NONE" << contains << "NAME" << QString::fromUtf8("ÇÃO")
+                                 << "2,3";
+        QTest::newRow("accents, UTF8 connection")
+            << "UTF8" << contains << "NAME" << QString::fromUtf8("ÇÃO") << "2,3";
+        QTest::newRow("200 accented, UTF8 connection")
+            << "UTF8" << starts << "NAME" << accented << "";
+        QTest::newRow("wildcards typed") << "NONE" << contains << "NAME"
+                                         << "_10%"
+                                         << "2";
+        QTest::newRow("escape typed") << "NONE" << contains << "NAME"
+                                      << "\\"
+                                      << "4";
+        QTest::newRow("nothing typed") << "NONE" << starts << "NAME"
+                                       << ""
+                                       << "1,2,3,4";
+        QTest::newRow("longer than any text column")
+            << "NONE" << contains << "NAME" << QString(9000, QLatin1Char('x')) << "";
+    }
+    void typedTextOfAnyLength()
+    {
+        QFETCH(QString, connectionCharset);
+        QFETCH(int, match);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, ids);
+        TestDatabase db;
+        db.run({QStringLiteral("CREATE TABLE W (ID INTEGER, CODE CHAR(3), NAME VARCHAR(12))"),
+                QStringLiteral("INSERT INTO W VALUES (1, '001', '123456789012')"),
+                QString::fromUtf8("INSERT INTO W VALUES (2, '104', 'AÇÃO_10%')"),
+                QString::fromUtf8("INSERT INTO W VALUES (3, '1', 'AÇÃO X10')"),
+                QStringLiteral("INSERT INTO W VALUES (4, '2', 'C:\\DIR')")});
+        ConnectionOptions options = db.options();
+        options.characterSet = connectionCharset;
+        Connection c = Connection::attach(options);
+        const BoundCondition condition = typedTextCondition(column, TextMatch(match), typed);
+        Cursor r = c.query(QStringLiteral("SELECT ID FROM W WHERE ") + condition.sql +
+                               QStringLiteral(" ORDER BY ID"),
+                           condition.params);
+        QStringList found;
+        while (r.next())
+            found << QString::number(r.integer(0));
+        QCOMPARE(found.join(u','), ids);
     }
 
     void transactions()

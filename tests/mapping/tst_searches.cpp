@@ -73,6 +73,12 @@ void insertLinks(WindowHarness& h)
     });
 }
 
+// A link name as wide as its column (100).
+QString longLinkName()
+{
+    return QStringLiteral("FUNDO ").repeated(15) + QStringLiteral("MUNICIPAL.");
+}
+
 } // namespace
 
 class TestSearches : public QObject {
@@ -84,16 +90,19 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("values");
-        const QString one = QStringLiteral(" (Upper(F) like ? escape '\\')");
-        QTest::newRow("one term") << "casa" << one << QStringList{"CASA%"};
-        QTest::newRow("two terms") << "casa; rio " << one + " AND " + one
+        // Each pattern is cast to its own length.
+        auto piece = [](int width) {
+            return QStringLiteral(" (Upper(F) like CAST(? AS VARCHAR(%1)) escape '\\')").arg(width);
+        };
+        QTest::newRow("one term") << "casa" << piece(5) << QStringList{"CASA%"};
+        QTest::newRow("two terms") << "casa; rio " << piece(5) + " AND " + piece(7)
                                    << QStringList{"CASA%", "% RIO %"}; // the last term as typed
         QTest::newRow("trailing semicolon")
-            << " casa ;" << one + " AND " + one << QStringList{"CASA%", "%%"};
-        QTest::newRow("quote") << "d'agua" << one << QStringList{"D'AGUA%"};
-        QTest::newRow("wildcards typed") << "10%_a\\" << one << QStringList{"10\\%\\_A\\\\%"};
+            << " casa ;" << piece(5) + " AND " + piece(2) << QStringList{"CASA%", "%%"};
+        QTest::newRow("quote") << "d'agua" << piece(7) << QStringList{"D'AGUA%"};
+        QTest::newRow("wildcards typed") << "10%_a\\" << piece(10) << QStringList{"10\\%\\_A\\\\%"};
         QTest::newRow("accents keep their case")
-            << "ção" << one << QStringList{QStringLiteral(u"çãO%")};
+            << "ção" << piece(4) << QStringList{QStringLiteral(u"çãO%")};
     }
 
     void searchCondition()
@@ -113,9 +122,11 @@ private slots:
         const BoundCondition all = accountSearchStatement(
             {QStringLiteral("1"), QStringLiteral("10;x"), QStringLiteral("001")});
         QCOMPARE(all.sql,
-                 QStringLiteral("SELECT * FROM DESCON  WHERE  (Upper(DESCON.EMPRESA) like ? "
-                                "escape '\\') AND  (Upper(DESCON.CONTA) like ? escape '\\') AND  "
-                                "(Upper(DESCON.CONTA) like ? escape '\\') AND DESCON.BANCO=?"));
+                 QStringLiteral("SELECT * FROM DESCON  WHERE  (Upper(DESCON.EMPRESA) like "
+                                "CAST(? AS VARCHAR(2)) escape '\\') AND  (Upper(DESCON.CONTA) "
+                                "like CAST(? AS VARCHAR(3)) escape '\\') AND  (Upper(DESCON.CONTA) "
+                                "like CAST(? AS VARCHAR(3)) escape '\\') AND DESCON.BANCO = "
+                                "CAST(? AS VARCHAR(3))"));
         QCOMPARE(texts(all.params), (QStringList{"1%", "10%", "%X%", "001"}));
     }
 
@@ -139,6 +150,60 @@ private slots:
                  QStringList{"10XA'B"});
         QVERIFY(searchAccounts(c, {{}, QStringLiteral("' OR 1=1 --"), {}}).isEmpty());
         QCOMPARE(searchAccounts(c, {}).size(), 6);
+    }
+
+    // Whatever its length against the column's, a typed text gives the matching rows or none,
+    // never an engine error.
+    void searchTextOfAnyLength_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        const QString account = QStringLiteral("123456789012");
+        const QString link = longLinkName();
+        const QString accented = QString::fromUtf8("Ação São João çÇãÃõÕéÉ ").repeated(9).left(200);
+        QTest::newRow("account of the column's width")
+            << "account" << account << QStringList{account};
+        QTest::newRow("account one longer") << "account" << account + "3" << QStringList{};
+        QTest::newRow("account, 200 accented") << "account" << accented << QStringList{};
+        QTest::newRow("second term of the column's width")
+            << "account"
+            << "1;" + account << QStringList{account};
+        QTest::newRow("bank of the column's width") << "bank"
+                                                    << "237" << QStringList{account};
+        QTest::newRow("bank of four characters") << "bank"
+                                                 << "2370" << QStringList{};
+        QTest::newRow("bank, 200 accented") << "bank" << accented << QStringList{};
+        QTest::newRow("link of the column's width") << "link" << link << QStringList{"004.001"};
+        QTest::newRow("link one longer") << "link" << link + "S" << QStringList{};
+        QTest::newRow("link, 200 accented") << "link" << accented << QStringList{};
+        QTest::newRow("link, second term of 99") << "link"
+                                                 << "f;" + link.mid(1) << QStringList{"004.001"};
+    }
+    void searchTextOfAnyLength()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        WindowHarness h;
+        insertAccounts(h);
+        insertLinks(h);
+        h.db.run({QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, RECUR) VALUES "
+                                 "('123456789012', 3, '237', 'G RECURSO')"),
+                  QStringLiteral("INSERT INTO VINGRUPO VALUES ('004', 'FUNDOS')"),
+                  QStringLiteral("INSERT INTO VINCODIGO VALUES ('004', '001', '") + longLinkName() +
+                      QStringLiteral("')")});
+        Connection& c = h.db.connection();
+        QStringList rows;
+        if (search == u"link") {
+            for (const LinkRow& r : searchLinks(c, typed, false))
+                rows << r.VINGRUPO + u'.' + r.VINCODIGO;
+        } else {
+            const AccountSearchInput input = search == u"bank" ? AccountSearchInput{{}, {}, typed}
+                                                               : AccountSearchInput{{}, typed, {}};
+            rows = accounts(searchAccounts(c, input));
+        }
+        QCOMPARE(rows, found);
     }
 
     void accountWindow()

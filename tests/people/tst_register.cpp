@@ -451,6 +451,46 @@ private slots:
         QCOMPARE(r.h.messages.first().title, QStringLiteral(u"Atenção"));
     }
 
+    // The name search: the text is contained in the name, taken as typed ("%" and "_" are
+    // themselves) and of any length, never an engine error.
+    void nameSearchOfAnyLength_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        const QString full = QStringLiteral("MARIA ").repeated(9) + QStringLiteral("SOUZA.");
+        QTest::newRow("contained") << "SILVA" << QStringList{"ANA SILVA", "ANA_SILVA"};
+        QTest::newRow("name of the column's width") << full << QStringList{full};
+        QTest::newRow("59 characters") << full.mid(1) << QStringList{full};
+        QTest::newRow("one longer than the column") << full + "X" << QStringList{};
+        QTest::newRow("200 accented")
+            << QString::fromUtf8("João da Conceição ").repeated(12).left(200) << QStringList{};
+        QTest::newRow("underscore typed") << "A_S" << QStringList{"ANA_SILVA"};
+        QTest::newRow("percent typed") << "50%" << QStringList{"50% DESCONTO"};
+        QTest::newRow("quote typed") << "D'AV" << QStringList{"D'AVILA"};
+    }
+    void nameSearchOfAnyLength()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        Register r;
+        const QString full = QStringLiteral("MARIA ").repeated(9) + QStringLiteral("SOUZA.");
+        const QStringList names{"ANA SILVA", "ANA_SILVA", "50% DESCONTO",
+                                "50 ANOS",   "D'AVILA",   full};
+        Connection& c = r.h.db.connection();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            c.execute(QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME) "
+                                     "VALUES (1, ?, ?)"),
+                      {int(i + 1), names.at(i)});
+        }
+        const BoundCondition statement =
+            people::listStatement(people::ListSearch::Description, typed);
+        Cursor rows = c.query(statement.sql, statement.params);
+        QStringList all;
+        while (rows.next())
+            all << rows.text("NOME");
+        QCOMPARE(all, found);
+    }
+
     void importFromTheEntityTable()
     {
         WindowHarness h;

@@ -308,7 +308,7 @@ void TFrmCadResponsaveis::showMessages(const UserMessages& messages)
 
 void TFrmCadResponsaveis::loadList(ListSearch search, const QString& text)
 {
-    const mapping::BoundCondition statement = people::listStatement(search, text);
+    const BoundCondition statement = people::listStatement(search, text);
     listModel_->beginChange();
     std::optional<AppError> failure;
     try {
