@@ -118,16 +118,11 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         return outcome_;
     }
     const auto writers = exportWriters();
-    {
-        QStringList fileNames;
-        for (const WriterEntry& entry : writers)
-            fileNames << QString::fromLatin1(entry.file);
-        if (auto why =
-                ErrorLog::unusablePath(settings.errorLogPath, parameters.outputFolder, fileNames)) {
-            outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
-            outcome_.finalMessage = *outcome_.refusal;
-            return outcome_;
-        }
+    if (auto why = unusableLogPath(
+            {settings.errorLogPath, settings.errorLogFormat, parameters.outputFolder, {}})) {
+        outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
+        outcome_.finalMessage = *outcome_.refusal;
+        return outcome_;
     }
 
     settings_ = settings;

@@ -498,6 +498,7 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << u"é uma pasta"_qs;
         QTest::newRow("device") << "device" << u"não é um arquivo comum"_qs;
         QTest::newRow("no such folder") << "nofolder" << u"a pasta não existe"_qs;
+        QTest::newRow("log in another form") << "csvlog" << u"log de erros em csv"_qs;
     }
     void errorLogPathsThatAreRefused()
     {
@@ -521,6 +522,10 @@ private Q_SLOTS:
             path = other.path();
         } else if (kind == u"device") {
             path = QStringLiteral("/dev/null");
+        } else if (kind == u"csvlog") {
+            path = other.filePath(QStringLiteral("LOG.csv"));
+            saveErrorLog({ErrorEntry{1, "E", "ORGAO", "02", "SEM CODIGO", "INFORME"}}, path,
+                         LogFormat::Csv);
         } else {
             path = other.filePath(QStringLiteral("missing/LOG.XML"));
         }
