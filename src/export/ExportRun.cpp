@@ -13,6 +13,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 
@@ -172,6 +174,9 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         }
     } endPreloads{*this};
 
+    // When the run cannot leave its log (a full disk), the empty one it wrote first would say
+    // nothing was wrong: it is removed, unless a log was there before the run.
+    const bool logExisted = QFileInfo::exists(settings_.errorLogPath);
     try {
         log_.clear();
         saveLog();
@@ -189,6 +194,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
             saveLog();
         } catch (const AppError&) {
             // The run's own error is the one to report.
+            if (!logExisted)
+                QFile::remove(settings_.errorLogPath);
         }
         outcome_.result = RunOutcome::Result::Failed;
         outcome_.HouveErro = !log_.isEmpty();
