@@ -113,8 +113,8 @@ QByteArray errorLogXlsx(const QList<ErrorEntry>& entries)
                                lxw_format* format) {
             if (text.isEmpty() && !format)
                 return;
-            if (const lxw_error error = worksheet_write_string(
-                    sheet, row, column, text.toUtf8().constData(), format))
+            if (const lxw_error error =
+                    worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format))
                 throw AppError(QStringLiteral(u"Não foi possível gravar a linha %1, coluna %2, "
                                               u"na planilha xlsx: %3")
                                    .arg(row + 1)
@@ -128,8 +128,8 @@ QByteArray errorLogXlsx(const QList<ErrorEntry>& entries)
         worksheet_freeze_panes(sheet, 1, 0);
         lxw_row_t row = 1;
         for (const ErrorEntry& e : entries) {
-            const QStringList cells{QString::number(e.SEQ), e.STATUS, e.TIPO, e.ID, e.ERRO,
-                                    e.SOLUCAO};
+            const QStringList cells{
+                QString::number(e.SEQ), e.STATUS, e.TIPO, e.ID, e.ERRO, e.SOLUCAO};
             for (lxw_col_t c = 0; c < lxw_col_t(cells.size()); ++c)
                 write(row, c, cells[c], nullptr);
             ++row;
@@ -139,8 +139,8 @@ QByteArray errorLogXlsx(const QList<ErrorEntry>& entries)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral(u"Não foi possível ler a planilha montada: %1")
-                           .arg(file.errorString()));
+        throw AppError(
+            QStringLiteral(u"Não foi possível ler a planilha montada: %1").arg(file.errorString()));
     return file.readAll();
 }
 

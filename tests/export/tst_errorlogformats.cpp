@@ -58,8 +58,7 @@ private Q_SLOTS:
         QTest::newRow("carriage return") << QStringLiteral("\r=1") << QByteArray("\"'\r=1\"");
         QTest::newRow("apostrophe already") << QStringLiteral("'=1") << QByteArray("\"''=1\"");
         QTest::newRow("code with zeros") << QStringLiteral("0190") << QByteArray("0190");
-        QTest::newRow("formula later in the text")
-            << QStringLiteral("A=1") << QByteArray("A=1");
+        QTest::newRow("formula later in the text") << QStringLiteral("A=1") << QByteArray("A=1");
     }
     void csvCellsAreNeverFormulas()
     {
@@ -98,10 +97,9 @@ private Q_SLOTS:
         const QByteArray strings = unzipped(path, QStringLiteral("xl/sharedStrings.xml"));
         const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY2(!strings.isEmpty() && !sheet.isEmpty(), "no workbook");
-        for (const char* text :
-             {"<t>SEQ</t>", "<t>SOLUCAO</t>", "<t>0190</t>", "<t>15</t>",
-              "<t>=1+100&amp;HYPERLINK(\"http://x\";\"y\")</t>",
-              "<t>FONTE SEM CÓDIGO &amp; &lt;TCE&gt;</t>"})
+        for (const char* text : {"<t>SEQ</t>", "<t>SOLUCAO</t>", "<t>0190</t>", "<t>15</t>",
+                                 "<t>=1+100&amp;HYPERLINK(\"http://x\";\"y\")</t>",
+                                 "<t>FONTE SEM CÓDIGO &amp; &lt;TCE&gt;</t>"})
             QVERIFY2(strings.contains(text), text);
         // 3 rows of 6 cells, each of type "s" (a shared string); no formula, no number.
         static const QRegularExpression cell(QStringLiteral("<c r=\"[A-F][1-3]\"[^>]* t=\"s\""));
@@ -119,8 +117,7 @@ private Q_SLOTS:
             readErrorLog(path);
             QFAIL("an xlsx log was read back");
         } catch (const AppError& error) {
-            QVERIFY2(error.message().contains(u"não é lida de volta"),
-                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(u"não é lida de volta"), qPrintable(error.message()));
         }
     }
 };

@@ -329,7 +329,7 @@ void TestPackage::completion_data()
     QTest::newRow("log format") << QStringList{QStringLiteral("export"),
                                                QStringLiteral("--log-format"), QString()}
                                 << QStringList{QStringLiteral("csv"), QStringLiteral("json"),
-                                               QStringLiteral("xml")};
+                                               QStringLiteral("xlsx"), QStringLiteral("xml")};
     QTest::newRow("layout format")
         << QStringList{QStringLiteral("layout"), QStringLiteral("--format"), QString()}
         << QStringList{QStringLiteral("csv"), QStringLiteral("markdown"), QStringLiteral("text")};
