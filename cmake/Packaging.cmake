@@ -75,9 +75,10 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link (Qt 6, the Firebird client, the C++ runtime) come from
-# dpkg-shlibdeps; what is loaded only at run time it cannot see: the Firebird engine that opens
-# a local database (embedded), and Qt's platform plugins, without which tcerj shows no window.
+# The libraries the programs link (Qt 6, the Firebird client, FreeXL, libxlsxwriter, the C++
+# runtime) come from dpkg-shlibdeps; what is loaded only at run time it cannot see: the Firebird
+# engine that opens a local database (embedded), and Qt's platform plugins, without which tcerj
+# shows no window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins")
 

@@ -117,8 +117,8 @@ int runExport(const QStringList& arguments)
         option("no-procurement-number", "\"Não Exportar Nº de Licitação nos Empenhos\".");
     const auto log = option(
         "log", "Onde gravar o log de erros (padrão: LOG_ERROS.XML na pasta atual).", "ARQUIVO");
-    const auto logFormat =
-        option("log-format", "Formato do log de erros: xml (o padrão), csv ou json.", "FORMATO");
+    const auto logFormat = option(
+        "log-format", "Formato do log de erros: xml (o padrão), csv, json ou xlsx.", "FORMATO");
     const auto checkOnly = option(
         "check-only", "Faz todas as conferências e grava o log de erros, mas nenhum arquivo TXT.");
 
@@ -176,7 +176,7 @@ int runExport(const QStringList& arguments)
         logFormatNamed(parser.isSet(logFormat) ? parser.value(logFormat) : QStringLiteral("xml"));
     if (!chosenLogFormat)
         return usageError(parser, command,
-                          QStringLiteral(u"--log-format deve ser xml, csv ou json"));
+                          QStringLiteral(u"--log-format deve ser xml, csv, json ou xlsx"));
 
     const QString settingsFile =
         parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();

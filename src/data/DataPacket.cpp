@@ -95,11 +95,31 @@ bool isXmlChar(char32_t c)
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-QString xmlSafe(const QString& text)
+// Characters XML cannot carry are written in a visible form the reader turns back, so a control
+// character in a creditor's name neither fails the save nor disappears: a C0 control becomes its
+// picture (U+0001 → U+2401 "␁"), and U+FFFE, U+FFFF and a lone surrogate become "␦U" and four
+// hex digits. A picture or a "␦" that was already in the text is written after a "␦" so that it
+// reads back as itself.
+constexpr char16_t kFirstPicture = 0x2400;
+constexpr char16_t kLastPicture = 0x241F;
+constexpr char16_t kEscape = 0x2426;
+
+bool isPicture(char16_t c)
+{
+    return c >= kFirstPicture && c <= kLastPicture;
+}
+
+// A character the visible form gives a meaning to.
+bool isMarked(char16_t c)
+{
+    return isPicture(c) || c == kEscape;
+}
+
+QString visibleForm(const QString& text)
 {
     bool clean = true;
     for (QChar c : text) {
-        if (c.isSurrogate() || !isXmlChar(c.unicode())) {
+        if (c.isSurrogate() || !isXmlChar(c.unicode()) || isMarked(c.unicode())) {
             clean = false;
             break;
         }
@@ -107,11 +127,57 @@ QString xmlSafe(const QString& text)
     if (clean)
         return text;
     QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            result.append(text[i]).append(text[i + 1]);
+            ++i;
+        } else if (c < 0x20 && !isXmlChar(c)) {
+            result.append(QChar(char16_t(kFirstPicture + c)));
+        } else if (isMarked(c)) {
+            result.append(QChar(kEscape)).append(QChar(c));
+        } else if (QChar::isSurrogate(c) || !isXmlChar(c)) {
+            result.append(QChar(kEscape))
+                .append(QStringLiteral("u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+        } else {
+            result.append(QChar(c));
+        }
+    }
+    return result;
+}
+
+QString fromVisibleForm(const QString& text)
+{
+    bool plain = true;
+    for (QChar c : text) {
+        if (isMarked(c.unicode())) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
+    QString result;
     result.reserve(text.size());
-    const auto codePoints = text.toUcs4();
-    for (char32_t c : codePoints) {
-        if (isXmlChar(c))
-            result.append(QString::fromUcs4(&c, 1));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == kEscape && i + 1 < text.size() && isMarked(text[i + 1].unicode())) {
+            result.append(text[++i]);
+        } else if (c == kEscape && i + 5 < text.size() && text[i + 1] == u'U') {
+            bool ok = false;
+            const uint unit = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (!ok) {
+                result.append(QChar(c));
+                continue;
+            }
+            result.append(QChar(char16_t(unit)));
+            i += 5;
+        } else if (isPicture(c)) {
+            result.append(QChar(char16_t(c - kFirstPicture)));
+        } else {
+            result.append(QChar(c));
+        }
     }
     return result;
 }
@@ -200,7 +266,8 @@ void readRows(QXmlStreamReader& xml, Table& table, const QString& fileName)
                 if (field < 0)
                     continue; // row state and other attributes of the packet
                 try {
-                    row[field] = table.converted(field, attribute.value().toString());
+                    row[field] =
+                        table.converted(field, fromVisibleForm(attribute.value().toString()));
                 } catch (const AppError& error) {
                     throw badPacket(fileName, error.message());
                 }
@@ -409,7 +476,7 @@ QByteArray toXmlDataPacket(const Table& table)
         for (int f = 0; f < table.fieldCount(); ++f) {
             const QVariant& value = row.at(f);
             if (!value.isNull())
-                xml.writeAttribute(table.fields().at(f).name, xmlSafe(value.toString()));
+                xml.writeAttribute(table.fields().at(f).name, visibleForm(value.toString()));
         }
     }
     xml.writeEndElement(); // ROWDATA

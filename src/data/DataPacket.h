@@ -14,6 +14,8 @@ namespace sigfis {
 // </DATAPACKET>. Field types: "string" (WIDTH), "string.uni", "i2"/"i4"/"i8", "bin.hex" with
 // SUBTYPE="Text" (memo, the value is the text itself); any other type is read as text. An
 // attribute absent from a ROW is a null value; attributes that name no field are ignored.
+// Characters XML 1.0 cannot hold (C0 controls, U+FFFE, U+FFFF) are written in a visible form
+// that reading turns back (a control as its picture, U+0001 as U+2401).
 //
 // Binary: our own form for our own files, recognised by its first bytes.
 

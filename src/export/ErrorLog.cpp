@@ -1,12 +1,6 @@
 #include "export/ErrorLog.h"
 
-#include "app/AppError.h"
 #include "data/Table.h"
-#include "export/ErrorLogFormats.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace sigfis {
 namespace {
@@ -53,37 +47,6 @@ void ErrorLog::clear()
 {
     entries_.clear();
     keys_.clear();
-}
-
-std::optional<QString> ErrorLog::unusablePath(const QString& path, const QString& outputFolder,
-                                              const QStringList& fileNames)
-{
-    const QFileInfo info(path);
-    const QString why = QStringLiteral(u"O log de erros não pode ser gravado em \"%1\": ")
-                            .arg(QDir::toNativeSeparators(path));
-    if (path.trimmed().isEmpty())
-        return QStringLiteral(u"O log de erros não tem caminho.");
-    if (!info.absoluteDir().exists())
-        return why + QStringLiteral(u"a pasta não existe.");
-    const QString folder = info.absoluteDir().canonicalPath();
-    const QString output = QDir(outputFolder).canonicalPath();
-    if (!output.isEmpty() && folder == output &&
-        fileNames.contains(info.fileName(), Qt::CaseInsensitive))
-        return why + QStringLiteral(u"é um dos arquivos desta geração.");
-    if (!info.exists())
-        return std::nullopt;
-    if (info.isDir())
-        return why + QStringLiteral(u"é uma pasta.");
-    if (!info.isFile())
-        return why + QStringLiteral(u"não é um arquivo comum.");
-    if (info.size() == 0)
-        return std::nullopt;
-    try {
-        readErrorLog(path); // in any of its forms
-        return std::nullopt;
-    } catch (const AppError&) {
-        return why + QStringLiteral(u"o arquivo existente não é um log de erros e seria perdido.");
-    }
 }
 
 Table ErrorLog::toTable() const

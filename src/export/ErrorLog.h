@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace sigfis {
 
@@ -35,11 +34,6 @@ public:
     bool isEmpty() const { return entries_.isEmpty(); }
     void clear();
 
-    // Why the log may not be written at `path`, or nothing. It replaces only nothing, an empty
-    // file or a former error log: never a folder, a device, a file of another kind (the year's
-    // database) or one of the run's own files (`fileNames` in `outputFolder`).
-    static std::optional<QString> unusablePath(const QString& path, const QString& outputFolder,
-                                               const QStringList& fileNames);
     // Saves the log as an XML data packet. Throws AppError naming the file.
     void save(const QString& path) const;
 

@@ -3,9 +3,14 @@
 #include "app/AppError.h"
 #include "app/text/FileHelpers.h"
 #include "app/text/TextHelpers.h"
+#include "data/DataPacket.h"
 #include "data/Table.h"
+#include "export/ExportWriters.h"
+#include "export/XlsxLog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +27,29 @@ const QStringList kColumns{QStringLiteral("SEQ"),  QStringLiteral("STATUS"),
 QStringList cellsOf(const ErrorEntry& e)
 {
     return {QString::number(e.SEQ), e.STATUS, e.TIPO, e.ID, e.ERRO, e.SOLUCAO};
+}
+
+// A spreadsheet takes a cell that begins with one of these as a formula (TAB and CR are
+// stripped first): such a cell gets an apostrophe in front, as spreadsheet tools expect, and so
+// does one that already begins with an apostrophe, so reading the file back takes exactly one
+// off.
+bool needsApostrophe(const QString& cell)
+{
+    return !cell.isEmpty() && QStringView(u"=+-@\t\r'").contains(cell.front());
+}
+
+QString csvCell(const QString& cell)
+{
+    if (!needsApostrophe(cell))
+        return csvField(cell);
+    QString quoted = u'\'' + cell;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString cellOfCsv(const QString& cell)
+{
+    return cell.startsWith(u'\'') ? cell.mid(1) : cell;
 }
 
 ErrorEntry entryOf(const QStringList& cells)
@@ -92,7 +120,24 @@ std::optional<LogFormat> logFormatNamed(QStringView name)
         return LogFormat::Csv;
     if (name.compare(u"json", Qt::CaseInsensitive) == 0)
         return LogFormat::Json;
+    if (name.compare(u"xlsx", Qt::CaseInsensitive) == 0)
+        return LogFormat::Xlsx;
     return std::nullopt;
+}
+
+QString logFormatName(LogFormat format)
+{
+    switch (format) {
+    case LogFormat::Xml:
+        return QStringLiteral("xml");
+    case LogFormat::Csv:
+        return QStringLiteral("csv");
+    case LogFormat::Json:
+        return QStringLiteral("json");
+    case LogFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    }
+    return {};
 }
 
 QByteArray errorLogCsv(const QList<ErrorEntry>& entries)
@@ -101,7 +146,7 @@ QByteArray errorLogCsv(const QList<ErrorEntry>& entries)
     for (const ErrorEntry& e : entries) {
         QStringList cells;
         for (const QString& cell : cellsOf(e))
-            cells << csvField(cell);
+            cells << csvCell(cell);
         text += cells.join(u';') + QStringLiteral("\r\n");
     }
     return kBom + text.toUtf8();
@@ -121,20 +166,40 @@ QByteArray errorLogJson(const QList<ErrorEntry>& entries)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-QList<ErrorEntry> readErrorLog(const QString& path)
+namespace {
+
+struct ReadLog {
+    LogFormat format;
+    QList<ErrorEntry> entries;
+};
+
+AppError notALog(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral(u"Não foi possível abrir o arquivo \"%1\": %2")
-                           .arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return AppError(QStringLiteral(u"O arquivo \"%1\" não é um log de erros").arg(path));
+}
+
+// The log in `bytes` and its form. Throws AppError naming the file when it is none of them.
+ReadLog parseLog(const QByteArray& bytes, const QString& path)
+{
+    if (isZipArchive(bytes)) {
+        if (!isXlsxErrorLog(bytes))
+            throw notALog(path);
+        throw AppError(QStringLiteral(u"O arquivo \"%1\" é um log de erros em planilha xlsx, "
+                                      u"que não é lida de volta: converta o log original "
+                                      u"(xml, csv ou json).")
+                           .arg(path));
+    }
     if (bytes.startsWith(kBom)) {
         const auto rows = parseCsv(QString::fromUtf8(bytes.mid(kBom.size())));
         if (rows && !rows->isEmpty() && rows->first() == kColumns) {
             QList<ErrorEntry> entries;
-            for (qsizetype i = 1; i < rows->size(); ++i)
-                entries << entryOf(rows->at(i));
-            return entries;
+            for (qsizetype i = 1; i < rows->size(); ++i) {
+                QStringList cells;
+                for (const QString& cell : rows->at(i))
+                    cells << cellOfCsv(cell);
+                entries << entryOf(cells);
+            }
+            return {LogFormat::Csv, entries};
         }
     }
     QJsonParseError error{};
@@ -144,16 +209,16 @@ QList<ErrorEntry> readErrorLog(const QString& path)
         for (const QJsonValue& value : json.array()) {
             const QJsonObject object = value.toObject();
             if (!object.contains(QStringLiteral("SEQ")))
-                throw AppError(QStringLiteral(u"O arquivo \"%1\" não é um log de erros").arg(path));
+                throw notALog(path);
             QStringList cells{QString::number(object.value(QStringLiteral("SEQ")).toInt())};
             for (qsizetype i = 1; i < kColumns.size(); ++i)
                 cells << object.value(kColumns[i]).toString();
             entries << entryOf(cells);
         }
-        return entries;
+        return {LogFormat::Json, entries};
     }
-    Table table;
-    table.load(path, kColumns);
+    const Table table = readDataPacket(bytes, path);
+    table.requireFields(kColumns, path);
     QList<ErrorEntry> entries;
     for (int r = 0; r < table.rowCount(); ++r) {
         QStringList cells;
@@ -161,7 +226,83 @@ QList<ErrorEntry> readErrorLog(const QString& path)
             cells << table.text(r, column);
         entries << entryOf(cells);
     }
-    return entries;
+    return {LogFormat::Xml, entries};
+}
+
+// Whether the first bytes of a file can begin a log in any form: spares reading a large file of
+// another kind (the year's database) whole.
+bool mayBeALog(const QByteArray& head)
+{
+    const QByteArray start = head.trimmed();
+    return head.startsWith(kBom) || isZipArchive(head) || isBinaryDataPacket(head) ||
+           start.startsWith('<') || start.startsWith('[');
+}
+
+} // namespace
+
+QList<ErrorEntry> readErrorLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral(u"Não foi possível abrir o arquivo \"%1\": %2")
+                           .arg(path, file.errorString()));
+    return parseLog(file.readAll(), path).entries;
+}
+
+std::optional<LogFormat> errorLogFormatOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !mayBeALog(file.peek(64)))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (isXlsxErrorLog(bytes))
+        return LogFormat::Xlsx;
+    try {
+        return parseLog(bytes, path).format;
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> unusableLogPath(const LogTarget& target)
+{
+    const QString& path = target.path;
+    if (path.trimmed().isEmpty())
+        return QStringLiteral(u"O log de erros não tem caminho.");
+    const QFileInfo info(path);
+    const QString why = QStringLiteral(u"O log de erros não pode ser gravado em \"%1\": ")
+                            .arg(QDir::toNativeSeparators(path));
+    if (!info.absoluteDir().exists())
+        return why + QStringLiteral(u"a pasta não existe.");
+    if (!target.source.isEmpty() && info.exists() &&
+        info.canonicalFilePath() == QFileInfo(target.source).canonicalFilePath())
+        return why + QStringLiteral(u"é o próprio log que está sendo convertido.");
+    for (const WriterEntry& writer : exportWriters()) {
+        if (info.fileName().compare(QLatin1String(writer.file), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString output = QDir(target.outputFolder).canonicalPath();
+        if (!output.isEmpty() && info.absoluteDir().canonicalPath() == output)
+            return why + QStringLiteral(u"é um dos arquivos desta geração.");
+        return why + QStringLiteral(u"tem o nome de um dos arquivos do SIGFIS.");
+    }
+    if (info.isSymLink() && !info.exists())
+        return why + QStringLiteral(u"é um atalho para um arquivo que não existe.");
+    if (!info.exists())
+        return std::nullopt;
+    if (info.isDir())
+        return why + QStringLiteral(u"é uma pasta.");
+    if (!info.isFile())
+        return why + QStringLiteral(u"não é um arquivo comum.");
+    if (info.size() == 0)
+        return std::nullopt;
+    const auto found = errorLogFormatOf(path);
+    if (!found)
+        return why + QStringLiteral(u"o arquivo existente não é um log de erros e seria perdido.");
+    if (*found != target.format)
+        return why + QStringLiteral(u"o arquivo existente é um log de erros em %1, não em %2, e "
+                                    u"seria perdido.")
+                         .arg(logFormatName(*found), logFormatName(target.format));
+    return std::nullopt;
 }
 
 void saveErrorLog(const QList<ErrorEntry>& entries, const QString& path, LogFormat format)
@@ -173,9 +314,11 @@ void saveErrorLog(const QList<ErrorEntry>& entries, const QString& path, LogForm
         log.save(path);
         return;
     }
+    const QByteArray bytes = format == LogFormat::Csv    ? errorLogCsv(entries)
+                             : format == LogFormat::Json ? errorLogJson(entries)
+                                                         : errorLogXlsx(entries);
     QString reason;
-    if (!saveWholeFile(
-            path, format == LogFormat::Csv ? errorLogCsv(entries) : errorLogJson(entries), &reason))
+    if (!saveWholeFile(path, bytes, &reason))
         throw AppError(
             QStringLiteral(u"Não foi possível gravar o arquivo \"%1\": %2").arg(path, reason));
 }

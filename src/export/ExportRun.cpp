@@ -14,6 +14,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 
@@ -119,16 +121,11 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         return outcome_;
     }
     const auto writers = exportWriters();
-    {
-        QStringList fileNames;
-        for (const WriterEntry& entry : writers)
-            fileNames << QString::fromLatin1(entry.file);
-        if (auto why =
-                ErrorLog::unusablePath(settings.errorLogPath, parameters.outputFolder, fileNames)) {
-            outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
-            outcome_.finalMessage = *outcome_.refusal;
-            return outcome_;
-        }
+    if (auto why = unusableLogPath(
+            {settings.errorLogPath, settings.errorLogFormat, parameters.outputFolder, {}})) {
+        outcome_.refusal = attention(UserMessage::Icon::Warning, *why);
+        outcome_.finalMessage = *outcome_.refusal;
+        return outcome_;
     }
 
     settings_ = settings;
@@ -192,6 +189,9 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
         }
     } endPreloads{*this};
 
+    // When the run cannot leave its log (a full disk), the empty one it wrote first would say
+    // nothing was wrong: it is removed, unless a log was there before the run.
+    const bool logExisted = QFileInfo::exists(settings_.errorLogPath);
     try {
         log_.clear();
         saveLog();
@@ -209,6 +209,8 @@ RunOutcome ExportRun::run(const ExportParameters& parameters, const RunSettings&
             saveLog();
         } catch (const AppError&) {
             // The run's own error is the one to report.
+            if (!logExisted)
+                QFile::remove(settings_.errorLogPath);
         }
         outcome_.result = RunOutcome::Result::Failed;
         outcome_.HouveErro = !log_.isEmpty();

@@ -12,11 +12,14 @@
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 
 namespace {
@@ -272,6 +275,115 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QVERIFY(csv.readLine().startsWith("\xEF\xBB\xBFSEQ;STATUS;TIPO;ID;ERRO;SOLUCAO\r\n"));
         QCOMPARE(sigfisRun({"log", out + "/LOG_ERROS.XML", "--format", "ods"}).exitCode, 2);
+    }
+
+    // The run's log as a workbook: the codes keep their zeros, as text.
+    void logAsWorkbook()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        const QString out = dir_.filePath("workbook");
+        QDir().mkpath(out);
+        QStringList args = exportArgs(out, {"--log-format", "xlsx"});
+        args[args.indexOf("--log") + 1] = out + "/LOG.xlsx";
+        QCOMPARE(sigfisRun(args).exitCode, 3);
+        QProcess unzip;
+        unzip.start("unzip", {"-p", out + "/LOG.xlsx", "xl/sharedStrings.xml"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QByteArray strings = unzip.readAllStandardOutput();
+        QVERIFY2(strings.contains("<t>0190</t>"), strings.left(400).constData());
+        // A second run replaces its former workbook; the log command writes one too.
+        QCOMPARE(sigfisRun(args).exitCode, 3);
+        const Run converted = sigfisRun({"log", dir_.filePath("out") + "/LOG_ERROS.XML", "--format",
+                                         "xlsx", "--out", out + "/LOG.xlsx"});
+        QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
+        const Run back = sigfisRun({"log", out + "/LOG.xlsx", "--format", "csv"});
+        QCOMPARE(back.exitCode, 1);
+        QVERIFY2(back.err.contains(u"não é lida de volta"), qPrintable(back.err));
+    }
+
+    // `log --out` replaces only nothing, an empty file or a former log of the same form; any
+    // other target is refused with status 2 and stays as it was.
+    void logOutPathsThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("year database") << "database"
+                                       << "csv" << u"não é um log de erros"_qs;
+        QTest::newRow("device") << "device"
+                                << "csv" << u"não é um arquivo comum"_qs;
+        QTest::newRow("the input") << "input"
+                                   << "xml" << u"próprio log"_qs;
+        QTest::newRow("link to the input") << "link"
+                                           << "xml" << u"próprio log"_qs;
+        QTest::newRow("SIGFIS file name") << "sigfis"
+                                          << "csv" << u"arquivos do SIGFIS"_qs;
+        QTest::newRow("SIGFIS file") << "sigfisfile"
+                                     << "csv" << u"arquivos do SIGFIS"_qs;
+        QTest::newRow("folder") << "folder"
+                                << "json" << u"é uma pasta"_qs;
+        QTest::newRow("log of another form") << "csvlog"
+                                             << "json" << u"log de erros em csv"_qs;
+    }
+    void logOutPathsThatAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(QString, reason);
+        QTemporaryDir other;
+        const QString input = other.filePath("LOG_ERROS.XML");
+        QVERIFY(QFile::copy(dir_.filePath("out") + "/LOG_ERROS.XML", input));
+        QString path;
+        if (kind == u"database") {
+            path = workspace_ + "/VESK_8/ARQ2011/VESK2011.FDB";
+        } else if (kind == u"device") {
+            // A device of our own (or a pipe where none can be made), never one of the system's.
+            path = other.filePath("full");
+            QVERIFY(::mknod(qPrintable(path), S_IFCHR | 0666, makedev(1, 7)) == 0 ||
+                    ::mkfifo(qPrintable(path), 0666) == 0);
+        } else if (kind == u"input") {
+            path = input;
+        } else if (kind == u"link") {
+            path = other.filePath("link.xml");
+            QVERIFY(QFile::link(input, path));
+        } else if (kind == u"sigfis") {
+            path = other.filePath("ORGAO.TXT");
+        } else if (kind == u"sigfisfile") {
+            path = other.filePath("Orgao.txt");
+            QVERIFY(QFile::copy(dir_.filePath("out") + "/Orgao.txt", path));
+        } else if (kind == u"folder") {
+            path = other.path();
+        } else {
+            path = other.filePath("LOG.csv");
+            QCOMPARE(sigfisRun({"log", input, "--format", "csv", "--out", path}).exitCode, 0);
+        }
+        const auto contentOf = [](const QString& file) {
+            QFile f(file);
+            return QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                           : QByteArray();
+        };
+        const QFileInfo before(path);
+        const QByteArray content = contentOf(path);
+        const QByteArray inputContent = contentOf(input);
+
+        const Run run = sigfisRun({"log", input, "--format", format, "--out", path});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        const QFileInfo after(path);
+        QCOMPARE(after.exists(), before.exists());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(contentOf(path), content);
+        QCOMPARE(contentOf(input), inputContent);
+
+        // An empty file, or a former log of the same form, is replaced.
+        const QString empty = other.filePath("empty." + format);
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        QCOMPARE(sigfisRun({"log", input, "--format", format, "--out", empty}).exitCode, 0);
+        QCOMPARE(sigfisRun({"log", input, "--format", format, "--out", empty}).exitCode, 0);
+        QVERIFY(QFileInfo(empty).size() > 100);
     }
 
     // A folder the export wrote passes; planted faults are each found at their line and column.

@@ -221,6 +221,45 @@ private Q_SLOTS:
         compareTables(loaded, marks);
     }
 
+    // Characters XML 1.0 cannot hold are written in a visible form and read back as they were,
+    // in a text field and in a memo.
+    void controlCharactersAreKeptVisibly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("start of heading")
+            << QStringLiteral(u"FORNECEDOR\u0001 LTDA") << QStringLiteral(u"FORNECEDOR\u2401 LTDA");
+        QTest::newRow("nul and unit separator")
+            << QStringLiteral(u"A") + QChar(0) + QStringLiteral(u"B\u001FC")
+            << QStringLiteral(u"A\u2400B\u241FC");
+        QTest::newRow("escape") << QStringLiteral(u"\u001B[0m") << QStringLiteral(u"\u241B[0m");
+        QTest::newRow("not a character")
+            << QStringLiteral(u"x\uFFFEy\uFFFF") << QStringLiteral(u"x\u2426UFFFEy\u2426UFFFF");
+        QTest::newRow("a picture already in the text")
+            << QStringLiteral(u"\u2401 \u2426U0041 \u2426")
+            << QStringLiteral(u"\u2426\u2401 \u2426\u2426U0041 \u2426\u2426");
+        QTest::newRow("tab and line ends stay as they are")
+            << QStringLiteral("a\tb\r\nc") << QStringLiteral("a&#9;b&#13;&#10;c");
+    }
+    void controlCharactersAreKeptVisibly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        Table table({{QStringLiteral("NOME"), FieldType::Text, 60, {}},
+                     {QStringLiteral("SOLUCAO"), FieldType::Memo, 0, {}}});
+        table.append({text, text});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+        table.saveXml(path);
+        const QByteArray bytes = readAll(path);
+        QVERIFY2(bytes.contains("NOME=\"" + written.toUtf8() + "\" SOLUCAO=\"" + written.toUtf8() +
+                                "\""),
+                 bytes.constData());
+        Table loaded;
+        loaded.load(path);
+        compareTables(loaded, table);
+    }
+
     void refusesBadInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -2,6 +2,7 @@
 // rules.
 
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "app/AppError.h"
 #include "app/Interruption.h"
 #include "app/db/Connection.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <optional>
 
 using namespace sigfis;
 using sigfis::test::ExportFixture;
@@ -499,6 +501,7 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << u"é uma pasta"_qs;
         QTest::newRow("device") << "device" << u"não é um arquivo comum"_qs;
         QTest::newRow("no such folder") << "nofolder" << u"a pasta não existe"_qs;
+        QTest::newRow("log in another form") << "csvlog" << u"log de erros em csv"_qs;
     }
     void errorLogPathsThatAreRefused()
     {
@@ -522,6 +525,10 @@ private Q_SLOTS:
             path = other.path();
         } else if (kind == u"device") {
             path = QStringLiteral("/dev/null");
+        } else if (kind == u"csvlog") {
+            path = other.filePath(QStringLiteral("LOG.csv"));
+            saveErrorLog({ErrorEntry{1, "E", "ORGAO", "02", "SEM CODIGO", "INFORME"}}, path,
+                         LogFormat::Csv);
         } else {
             path = other.filePath(QStringLiteral("missing/LOG.XML"));
         }
@@ -640,6 +647,49 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(lock));
         OutputFolderLock next(fx.outputFolder());
         QVERIFY(!next.take());
+    }
+
+    // A disk that fills up once the files are written: the log cannot be saved, and the empty
+    // one the run wrote at its start does not stay behind to say nothing was wrong. A log that
+    // was there before the run is not removed.
+    void logThatCannotBeSavedLeavesNoEmptyLog_data()
+    {
+        QTest::addColumn<bool>("formerLog");
+        QTest::newRow("no log before") << false;
+        QTest::newRow("a log before") << true;
+    }
+    void logThatCannotBeSavedLeavesNoEmptyLog()
+    {
+        QFETCH(bool, formerLog);
+        ExportFixture fx;
+        addSmallBudget(fx);
+        fx.tickOnly({QStringLiteral("Orgao.txt")});
+        fx.writeReferenceTables();
+        const QString path = fx.outputFolder() + QStringLiteral("LOG_ERROS.XML");
+        if (formerLog)
+            ErrorLog().save(path);
+        struct Observer : test::RecordingObserver {
+            std::optional<test::FileSizeLimit> limit;
+            void fileFinished(const FileStatusRow& row) override
+            {
+                RecordingObserver::fileFinished(row);
+                limit.emplace(64); // far less than any log
+            }
+        } observer;
+        ExportRun run(fx.db().connection(), observer);
+        const RunOutcome outcome =
+            run.run(fx.parameters, RunSettings{QStringLiteral("2011"), fx.refbasFolder(), path});
+        QVERIFY(observer.limit && observer.limit->isActive());
+        observer.limit.reset();
+        QCOMPARE(int(outcome.result), int(RunOutcome::Result::Failed));
+        QVERIFY2(outcome.finalMessage.text.contains(QStringLiteral("LOG_ERROS.XML")),
+                 qPrintable(outcome.finalMessage.text));
+        QVERIFY(fx.exists(QStringLiteral("Orgao.txt")));
+        QCOMPARE(QFile::exists(path), formerLog);
+        QStringList expected{QStringLiteral("Orgao.txt")};
+        if (formerLog)
+            expected.prepend(QStringLiteral("LOG_ERROS.XML"));
+        QCOMPARE(QDir(fx.outputFolder()).entryList(QDir::Files | QDir::Hidden), expected);
     }
 
     // A request to stop (what SIGINT and SIGTERM do) ends the run in the middle of a file: the

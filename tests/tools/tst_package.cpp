@@ -193,7 +193,7 @@ void TestPackage::controlFields()
         names << item.trimmed().section(u' ', 0, 0);
     for (const char* needed :
          {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6", "libfbclient2",
-          "firebird3.0-server-core", "qt6-qpa-plugins", "libstdc++6"})
+          "firebird3.0-server-core", "qt6-qpa-plugins", "libstdc++6", "libxlsxwriter4"})
         QVERIFY2(names.contains(QString::fromLatin1(needed)), needed);
     QVERIFY2(!names.contains(QStringLiteral("poppler-utils")), qPrintable(text));
 
@@ -329,7 +329,7 @@ void TestPackage::completion_data()
     QTest::newRow("log format") << QStringList{QStringLiteral("export"),
                                                QStringLiteral("--log-format"), QString()}
                                 << QStringList{QStringLiteral("csv"), QStringLiteral("json"),
-                                               QStringLiteral("xml")};
+                                               QStringLiteral("xlsx"), QStringLiteral("xml")};
     QTest::newRow("layout format")
         << QStringList{QStringLiteral("layout"), QStringLiteral("--format"), QString()}
         << QStringList{QStringLiteral("csv"), QStringLiteral("markdown"), QStringLiteral("text")};
