@@ -1,6 +1,9 @@
 #include "app/DatabaseErrors.h"
 
 #include "app/Tdm.h"
+#include "app/db/DbError.h"
+
+#include <ibase.h>
 
 namespace sigfis {
 
@@ -26,7 +29,79 @@ UserMessage errorBox(const QString& text)
     return m;
 }
 
+// The engine's text, below the Portuguese one, for whoever gives support.
+QString withEngineText(const QString& portuguese, const QString& engineText)
+{
+    return portuguese + QStringLiteral("\r\rMensagem do banco de dados: ") + engineText;
+}
+
+struct EngineError {
+    QList<qint64> codes;
+    const char16_t* text;
+};
+
+// In order: the first entry with a code of the status gives the text (a status names the
+// general error first and the precise one after it, e.g. arithmetic exception, then numeric
+// value out of range).
+const QList<EngineError>& engineErrors()
+{
+    static const QList<EngineError> table = {
+        {{isc_already_opened},
+         u"A base de dados está em uso por outro programa. Feche-o e tente de novo."},
+        {{isc_net_read_err, isc_net_write_err, isc_network_error, isc_conn_lost,
+          isc_lost_db_connection, isc_att_shutdown},
+         u"A conexão com a base de dados foi perdida. Feche a janela e abra-a de novo; se o "
+         u"problema continuar, verifique a rede e o servidor da base de dados."},
+        {{isc_shutdown},
+         u"A base de dados está desligada para manutenção. Tente de novo mais tarde."},
+        {{isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout},
+         u"O registro está sendo alterado por outro usuário neste momento. Tente de novo em "
+         u"instantes."},
+        {{isc_numeric_out_of_range},
+         u"Um número é grande demais para o campo em que seria gravado."},
+        {{isc_string_truncation}, u"Um texto é maior do que o campo em que seria gravado."},
+        {{isc_convert_error},
+         u"Um valor não pôde ser convertido para o tipo do campo (por exemplo, letras em um "
+         u"campo numérico ou uma data que não existe)."},
+        {{isc_transliteration_failed, isc_malformed_string},
+         u"Um texto tem caracteres que a base de dados não aceita."},
+        {{isc_arith_except},
+         u"Erro de cálculo: um número ficou fora do limite do campo ou houve uma divisão por "
+         u"zero."},
+        {{isc_io_error, isc_io_open_err},
+         u"O arquivo da base de dados não foi encontrado ou não pôde ser aberto."},
+    };
+    return table;
+}
+
 } // namespace
+
+QString engineErrorText(const QList<qint64>& gdsCodes)
+{
+    for (const EngineError& entry : engineErrors()) {
+        for (qint64 code : entry.codes) {
+            if (gdsCodes.contains(code))
+                return QString::fromUtf16(entry.text);
+        }
+    }
+    return QString();
+}
+
+QString userErrorText(const AppError& error)
+{
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    const QString portuguese = db ? engineErrorText(db->gdsCodes()) : QString();
+    return portuguese.isEmpty() ? error.message() : withEngineText(portuguese, error.message());
+}
+
+bool isDatabaseInUse(const AppError& error)
+{
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    // Windows says so in the text of an open error, not with a code of its own.
+    return (db && db->gdsCodes().contains(isc_already_opened)) ||
+           error.message().contains(QStringLiteral("being used by another process"),
+                                    Qt::CaseInsensitive);
+}
 
 QString TRECHO_ERRO(const QString& text, qsizetype position)
 {
@@ -66,7 +141,11 @@ LockCheck databaseLockCheck(const PathContext& context)
     };
 }
 
-UserMessages TRADUZ_ERRO(const QString& errorText, const LockCheck& lockCheck)
+namespace {
+
+// The tests read `errorText`; the general box shows `generalText`.
+UserMessages translate(const QString& errorText, const QString& generalText,
+                       const LockCheck& lockCheck)
 {
     UserMessages boxes;
     try {
@@ -150,12 +229,24 @@ UserMessages TRADUZ_ERRO(const QString& errorText, const LockCheck& lockCheck)
             }
         }
         if (!fired || lockCheckFailed)
-            boxes << errorBox(QStringLiteral("Ocorreram Problemas...\r") + errorText);
+            boxes << errorBox(QStringLiteral("Ocorreram Problemas...\r") + generalText);
     } catch (...) {
         // Building texts should not fail; if it does, the user still learns what went wrong.
-        boxes << errorBox(QStringLiteral("Ocorreram Problemas...\r") + errorText);
+        boxes << errorBox(QStringLiteral("Ocorreram Problemas...\r") + generalText);
     }
     return boxes;
+}
+
+} // namespace
+
+UserMessages TRADUZ_ERRO(const QString& errorText, const LockCheck& lockCheck)
+{
+    return translate(errorText, errorText, lockCheck);
+}
+
+UserMessages TRADUZ_ERRO(const AppError& error, const LockCheck& lockCheck)
+{
+    return translate(error.message(), userErrorText(error), lockCheck);
 }
 
 } // namespace sigfis

@@ -1,5 +1,6 @@
 #include "app/Tdm.h"
 
+#include "app/DatabaseErrors.h"
 #include "app/IniFile.h"
 
 namespace sigfis {
@@ -59,7 +60,8 @@ bool trialConnection(const ConnectionOptions& options)
     }
 }
 
-bool TESTA_CONEXAO(const QString& fileName, const QString& tipo, const PathContext& context)
+std::optional<DbError> trialFailure(const QString& fileName, const QString& tipo,
+                                    const PathContext& context)
 {
     try {
         QString kind = tipo;
@@ -68,10 +70,20 @@ bool TESTA_CONEXAO(const QString& fileName, const QString& tipo, const PathConte
             kind[d] = u'B';
         const DatabaseSettings settings = DatabaseSettings::load(context.settingsFile);
         // The trial's client library would be "DLL" or "fbclient.dll"; see Tdm::clientLibrary.
-        return trialConnection(settings.options(DEVOLVE_CAMINHO(kind, context) + fileName));
-    } catch (const std::exception&) {
-        return false;
+        Connection trial =
+            Connection::attach(settings.options(DEVOLVE_CAMINHO(kind, context) + fileName));
+        trial.close();
+        return std::nullopt;
+    } catch (const DbError& error) {
+        return error;
+    } catch (const std::exception& error) {
+        return DbError(QString::fromUtf8(error.what()));
     }
+}
+
+bool TESTA_CONEXAO(const QString& fileName, const QString& tipo, const PathContext& context)
+{
+    return !trialFailure(fileName, tipo, context).has_value();
 }
 
 UserMessage databaseNotFoundMessage()
@@ -82,6 +94,16 @@ UserMessage databaseNotFoundMessage()
     m.text = QStringLiteral(u"Base de Dados do sistema não encontrada !!! O Sistema será "
                             u"finalizado.");
     m.endsProgram = true;
+    return m;
+}
+
+UserMessage databaseInUseMessage(const QString& database, const QString& engineText)
+{
+    UserMessage m = databaseNotFoundMessage();
+    m.text = QStringLiteral(u"A base de dados %1 está em uso por outro programa (outra cópia do "
+                            u"TCE-RJ ou um programa do VESK aberto neste computador). Feche-o e "
+                            u"tente de novo.\r\rMensagem do banco de dados: %2")
+                 .arg(database, engineText);
     return m;
 }
 
@@ -100,8 +122,14 @@ std::optional<UserMessage> Tdm::ConexaoBeforeConnect()
 {
     const DatabaseSettings settings = DatabaseSettings::load(context_.settingsFile);
     const QString fileName = yearDatabaseFileName(settings.ano);
-    if (!TESTA_CONEXAO(fileName, QStringLiteral("D"), context_))
+    if (const std::optional<DbError> failure =
+            trialFailure(fileName, QStringLiteral("D"), context_)) {
+        if (isDatabaseInUse(*failure)) {
+            return databaseInUseMessage(DEVOLVE_CAMINHO(QStringLiteral("B"), context_) + fileName,
+                                        failure->message());
+        }
         return databaseNotFoundMessage();
+    }
     clientLibrary_ = settings.dll.isEmpty() ? QStringLiteral("gds32.DLL") : settings.dll;
     options_ = settings.options(DEVOLVE_CAMINHO(QStringLiteral("B"), context_) + fileName);
     return std::nullopt;

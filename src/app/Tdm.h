@@ -35,9 +35,15 @@ bool trialConnection(const ConnectionOptions& options);
 // The trial on DEVOLVE_CAMINHO of `tipo` (its first "D" read as "B") followed by `fileName`.
 // Any error (no such file, server unreachable, login refused, bad settings) gives false.
 bool TESTA_CONEXAO(const QString& fileName, const QString& tipo, const PathContext& context);
+// The same trial, with why it failed: nothing when the database opened.
+std::optional<DbError> trialFailure(const QString& fileName, const QString& tipo,
+                                    const PathContext& context);
 
 // What the program says, before it ends, when the year's database cannot be reached.
 UserMessage databaseNotFoundMessage();
+// ... and when the database is there but another program holds it (the embedded engine opens a
+// file for one process at a time): which database, and the engine's text for support.
+UserMessage databaseInUseMessage(const QString& database, const QString& engineText);
 
 // Raised by Tdm::Conexao() when the trial connection failed: the caller shows the message and
 // ends the program (the desktop quits; the command line prints it and exits with status 1).

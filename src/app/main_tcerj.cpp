@@ -1,4 +1,5 @@
 #include "app/AppError.h"
+#include "app/DatabaseErrors.h"
 #include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -90,12 +92,43 @@ void takeScreenshots(gui::TFrmPrincipalRJ& window, const QString& folder, const 
         QApplication::exit(2);
 }
 
+// No screen to show windows on: no platform asked for and, on X11 or Wayland, no display.
+bool noDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+// Nobody is there to close a message box: each message goes to stderr instead, and a folder
+// choice is cancelled.
+void answerDialogsOnStderr()
+{
+    gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
+        QString text = message.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        const QByteArray line = (message.title + QStringLiteral(": ") + text + u'\n').toUtf8();
+        fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        fflush(stderr);
+    });
+    gui::UserDialogs::setFolderHandler(
+        [](QWidget*, const QString&, const QString&) { return QString(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Before any thread starts: SIGINT and SIGTERM interrupt a running export, then quit.
     gui::quitOnStopSignals();
+    // Without a display the runs that write files and quit still work, on the offscreen
+    // platform; the desktop itself cannot (checked once the options are known).
+    const bool headless = noDisplay();
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gui::installPortuguese(app);
     QApplication::setApplicationName(QStringLiteral(u"TCE-RJ [versão 2011]"));
@@ -170,6 +203,26 @@ int main(int argc, char** argv)
 
     app.setStyleSheet(gui::focusColourStyleSheet());
 
+    const PictureRun* picturing = nullptr;
+    for (const PictureRun& run : pictureRuns) {
+        if (parser.isSet(run.option))
+            picturing = &run;
+    }
+    // A run that does its job and quits, or one on a platform that shows nothing, never waits
+    // on a dialog: a message that ends the program ends it with a non-zero status.
+    const bool quitsByItself = parser.isSet(reportsPdf) || parser.isSet(screenshot) || picturing;
+    const QString platform = QGuiApplication::platformName();
+    if (headless && !quitsByItself) {
+        fputs(QStringLiteral(u"O TCE-RJ precisa de uma tela: não há DISPLAY nem "
+                             u"WAYLAND_DISPLAY nesta sessão.\n")
+                  .toUtf8()
+                  .constData(),
+              stderr);
+        return 1;
+    }
+    if (quitsByItself || platform == u"offscreen" || platform == u"minimal")
+        answerDialogsOnStderr();
+
     // The data module first: without the year's database the program ends here.
     PathContext context;
     context.settingsFile = parser.isSet(settings) ? parser.value(settings) : defaultSettingsFile();
@@ -181,7 +234,7 @@ int main(int argc, char** argv)
         }
     } catch (const AppError& error) {
         gui::UserDialogs::showMessage(
-            nullptr, gui::attentionMessage(UserMessage::Icon::Error, error.message()));
+            nullptr, gui::attentionMessage(UserMessage::Icon::Error, userErrorText(error)));
         return 1;
     }
 
@@ -196,7 +249,7 @@ int main(int argc, char** argv)
             gui::writeInventoryReportPdfs(dm.Conexao(), context, parser.value(reportsPdf),
                                           DEVOLVE_CAMINHO(QStringLiteral("D"), pathContext));
         } catch (const AppError& error) {
-            qCritical("%s", qPrintable(error.message()));
+            qCritical("%s", userErrorText(error).toUtf8().constData());
             return 1;
         }
         return 0;
@@ -206,11 +259,6 @@ int main(int argc, char** argv)
                                                                : FileUserRegistry::defaultPath());
     gui::TFrmPrincipalRJ window(dm, registry);
     window.resize(1280, 860);
-    const PictureRun* picturing = nullptr;
-    for (const PictureRun& run : pictureRuns) {
-        if (parser.isSet(run.option))
-            picturing = &run;
-    }
     if (parser.isSet(screenshot) || picturing)
         window.show();
     else
@@ -222,10 +270,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (parser.isSet(screenshot)) {
-        // Nobody is there to close the message boxes.
-        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
-            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
-        });
         const QString folder = parser.value(screenshot);
         const QString chosenMonth = parser.value(month);
         const QString chosenEntity = parser.value(entity);
@@ -235,10 +279,6 @@ int main(int argc, char** argv)
         });
     }
     if (picturing) {
-        // Nobody is there to close the message boxes.
-        gui::UserDialogs::setMessageHandler([](QWidget*, const UserMessage& message) {
-            qInfo("%s: %s", qPrintable(message.title), qPrintable(message.text));
-        });
         const QString folder = parser.value(picturing->option);
         QTimer::singleShot(200, &window, [picturing, folder, &window, &dm] {
             picturing->take(window, dm, folder);

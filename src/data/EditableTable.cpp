@@ -89,8 +89,12 @@ void EditableTable::load(Connection& connection, const QString& sql, const SqlPa
 void EditableTable::load(Cursor& cursor)
 {
     QList<int> sources;
-    for (const ColumnDescription& column : description_.columns)
+    ranges_.clear();
+    for (const ColumnDescription& column : description_.columns) {
         sources.append(cursor.indexOf(column.name));
+        ranges_.append(column.type == FieldType::Integer ? cursor.integerRange(sources.last())
+                                                         : std::nullopt);
+    }
     QList<Entry> loaded;
     while (cursor.next()) {
         Row row;
@@ -164,7 +168,31 @@ EditableTable::RowState EditableTable::state(int row) const
 QVariant EditableTable::converted(int column, const QVariant& value) const
 {
     const ColumnDescription& c = description_.columns.at(column);
-    return fieldValue(Field{c.name, c.type, c.width, {}}, value);
+    const QString label = c.title.isEmpty() ? c.name : c.title.trimmed();
+    QVariant result;
+    try {
+        result = fieldValue(Field{c.name, c.type, c.width, {}}, value);
+    } catch (const AppError&) {
+        if (c.type != FieldType::Date)
+            throw;
+        throw AppError(QStringLiteral(u"Data inválida: %1.").arg(value.toString().trimmed()));
+    }
+    // The database would refuse it only at the save, in its own words.
+    const std::optional<IntegerRange> range = integerRange(column);
+    if (range && !result.isNull() && !range->contains(result.toLongLong())) {
+        throw AppError(
+            QStringLiteral(u"O número %1 não cabe no campo \"%2\": ele aceita de %3 a %4.")
+                .arg(result.toLongLong())
+                .arg(label)
+                .arg(range->minimum)
+                .arg(range->maximum));
+    }
+    return result;
+}
+
+std::optional<IntegerRange> EditableTable::integerRange(int column) const
+{
+    return column >= 0 && column < ranges_.size() ? ranges_.at(column) : std::nullopt;
 }
 
 void EditableTable::setValue(int row, int column, const QVariant& value)

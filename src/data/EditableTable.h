@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/Cursor.h"
 #include "app/db/SqlParam.h"
 #include "data/Field.h"
 
@@ -103,8 +104,10 @@ public:
     RowState state(int row) const;
 
     // The value converted to the column's type (a text cut to the column's width; an empty
-    // text in an integer column is null). Throws AppError when the value does not fit the
-    // column (letters in an integer column) or the column cannot be edited.
+    // text in an integer column is null). Throws AppError, with the message the user sees,
+    // when the value does not fit the column (letters or a number beyond the range of an
+    // integer column, a day that does not exist in a date column) or the column cannot be
+    // edited.
     void setValue(int row, int column, const QVariant& value);
     void setValue(int row, QStringView column, const QVariant& value);
     // A new row (state Inserted), shown last; values in column order. Returns its position.
@@ -128,6 +131,8 @@ public:
 
     // Converted as setValue converts; throws AppError when it does not fit.
     QVariant converted(int column, const QVariant& value) const;
+    // The whole numbers an integer column takes: its database column's, once loaded.
+    std::optional<IntegerRange> integerRange(int column) const;
 
 private:
     struct Entry {
@@ -144,6 +149,8 @@ private:
     QList<int> keyColumns_;
     QList<Entry> entries_;
     QList<int> view_; // entry of each shown row
+    // Of each column, what its database column holds when it is a whole number (read at load).
+    QList<std::optional<IntegerRange>> ranges_;
     int sortColumn_ = -1;
     bool sortDescending_ = false;
 };

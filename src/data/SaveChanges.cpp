@@ -26,7 +26,7 @@ SaveOutcome saveChanges(EditableTable& table, Connection& connection, const User
             throw;
         }
     } catch (const AppError& error) {
-        outcome.messages = TRADUZ_ERRO(error.message(), lockCheck);
+        outcome.messages = TRADUZ_ERRO(error, lockCheck);
         return outcome;
     }
     table.mergeChanges();

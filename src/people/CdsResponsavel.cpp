@@ -82,7 +82,7 @@ UserMessages CdsResponsavel::apply(const LockCheck& lockCheck, bool& committed)
             throw;
         }
     } catch (const AppError& error) {
-        return TRADUZ_ERRO(error.message(), lockCheck);
+        return TRADUZ_ERRO(error, lockCheck);
     }
     rows_.mergeChanges();
     committed = true;

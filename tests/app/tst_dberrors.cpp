@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <ibase.h>
 #include <memory>
 
 using namespace sigfis;
@@ -69,6 +70,7 @@ private Q_SLOTS:
                            "NOME VARCHAR(20) NOT NULL, CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) "
                            "REFERENCES PAI (ID))"),
             QStringLiteral("CREATE UNIQUE INDEX UQ_FILHO_NOME ON FILHO (NOME)"),
+            QStringLiteral("CREATE TABLE NUMEROS (N INTEGER, T VARCHAR(3))"),
             QString::fromUtf8("CREATE EXCEPTION E_BLOQUEIO "
                               "'Operação não permitida, banco de dados bloqueado!'"),
             QStringLiteral("CREATE TRIGGER PAI_BLOQUEIO FOR PAI BEFORE INSERT OR UPDATE OR DELETE "
@@ -109,6 +111,115 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(QString, expected);
         QCOMPARE(TRECHO_ERRO(text, position), expected);
+    }
+
+    // The engine's common errors in the clerk's words, by the codes of the status.
+    void engineTexts_data()
+    {
+        QTest::addColumn<QList<qint64>>("codes");
+        QTest::addColumn<QString>("text");
+        const QString number =
+            QString::fromUtf8("Um número é grande demais para o campo em que seria gravado.");
+        const QString lost = QString::fromUtf8(
+            "A conexão com a base de dados foi perdida. Feche a janela e abra-a de novo; se o "
+            "problema continuar, verifique a rede e o servidor da base de dados.");
+        const QString conflict =
+            QString::fromUtf8("O registro está sendo alterado por outro usuário neste momento. "
+                              "Tente de novo em instantes.");
+        QTest::newRow("numeric value out of range")
+            << QList<qint64>{isc_arith_except, isc_numeric_out_of_range} << number;
+        QTest::newRow("string right truncation")
+            << QList<qint64>{isc_arith_except, isc_string_truncation}
+            << QString::fromUtf8("Um texto é maior do que o campo em que seria gravado.");
+        QTest::newRow("arithmetic exception alone")
+            << QList<qint64>{isc_arith_except}
+            << QString::fromUtf8("Erro de cálculo: um número ficou fora do limite do campo ou "
+                                 "houve uma divisão por zero.");
+        QTest::newRow("conversion error")
+            << QList<qint64>{isc_convert_error}
+            << QString::fromUtf8("Um valor não pôde ser convertido para o tipo do campo (por "
+                                 "exemplo, letras em um campo numérico ou uma data que não "
+                                 "existe).");
+        QTest::newRow("error reading data from the connection")
+            << QList<qint64>{isc_network_error, isc_net_read_err} << lost;
+        QTest::newRow("connection shut down") << QList<qint64>{isc_att_shutdown} << lost;
+        QTest::newRow("update conflict")
+            << QList<qint64>{isc_deadlock, isc_update_conflict} << conflict;
+        QTest::newRow("lock conflict") << QList<qint64>{isc_lock_conflict} << conflict;
+        QTest::newRow("database file in use")
+            << QList<qint64>{isc_io_error, isc_already_opened}
+            << QString::fromUtf8(
+                   "A base de dados está em uso por outro programa. Feche-o e tente de novo.");
+        QTest::newRow("database file not found")
+            << QList<qint64>{isc_io_error, isc_io_open_err}
+            << QString::fromUtf8(
+                   "O arquivo da base de dados não foi encontrado ou não pôde ser aberto.");
+        QTest::newRow("a constraint: the suite's own texts handle it")
+            << QList<qint64>{isc_foreign_key} << QString();
+    }
+    void engineTexts()
+    {
+        QFETCH(QList<qint64>, codes);
+        QFETCH(QString, text);
+        QCOMPARE(engineErrorText(codes), text);
+        const DbError error(QStringLiteral("engine text"), -1, codes);
+        const QString shown =
+            text.isEmpty() ? QStringLiteral("engine text")
+                           : text + QStringLiteral("\r\rMensagem do banco de dados: engine text");
+        QCOMPARE(userErrorText(error), shown);
+        QCOMPARE(TRADUZ_ERRO(error, {}), UserMessages{box(kGeneric + shown)});
+        QCOMPARE(isDatabaseInUse(error), codes.contains(isc_already_opened));
+    }
+
+    // The same errors raised by the database: a number too large for an INTEGER column, a text
+    // too long for its column, and an attachment the database shut down.
+    void realEngineErrors()
+    {
+        const auto refusal = [this](const QString& sql) {
+            try {
+                db_->connection().execute(sql);
+            } catch (const DbError& e) {
+                return e;
+            }
+            qFatal("no error for %s", qPrintable(sql));
+        };
+        const auto translated = [](const DbError& e, const char* portuguese) {
+            return UserMessages{box(kGeneric + QString::fromUtf8(portuguese) +
+                                    QStringLiteral("\r\rMensagem do banco de dados: ") +
+                                    e.message())};
+        };
+        const DbError number =
+            refusal(QStringLiteral("INSERT INTO NUMEROS (N) VALUES (88888888888)"));
+        QVERIFY2(number.message().contains(QStringLiteral("numeric value is out of range")),
+                 qPrintable(number.message()));
+        QCOMPARE(TRADUZ_ERRO(number, {}),
+                 translated(number, "Um número é grande demais para o campo em que seria "
+                                    "gravado."));
+
+        const DbError text = refusal(QStringLiteral("INSERT INTO NUMEROS (T) VALUES ('ABCD')"));
+        QVERIFY2(text.message().contains(QStringLiteral("string right truncation")),
+                 qPrintable(text.message()));
+        QCOMPARE(TRADUZ_ERRO(text, {}),
+                 translated(text, "Um texto é maior do que o campo em que seria gravado."));
+
+        Connection victim = Connection::attach(db_->options());
+        qint64 id = 0;
+        {
+            Cursor c = victim.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            QVERIFY(c.next());
+            id = c.integer(0);
+        }
+        db_->connection().execute(
+            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
+        try {
+            victim.execute(QStringLiteral("INSERT INTO NUMEROS (N) VALUES (1)"));
+            QFAIL("the shut attachment still ran a statement");
+        } catch (const DbError& lost) {
+            QCOMPARE(TRADUZ_ERRO(lost, {}),
+                     translated(lost, "A conexão com a base de dados foi perdida. Feche a janela "
+                                      "e abra-a de novo; se o problema continuar, verifique a rede "
+                                      "e o servidor da base de dados."));
+        }
     }
 
     // Errors the database itself raises.

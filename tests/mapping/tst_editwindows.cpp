@@ -132,6 +132,56 @@ private slots:
                  QStringLiteral("101"));
     }
 
+    // The SIGFIS number column is an INTEGER: a number typed beyond its range is refused when
+    // the edit ends, with a message, and the cell keeps its value; the save never meets it.
+    void typedNumberMustFitTheColumn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("refusal");
+        const QString refusal = QString::fromUtf8(
+            "O número %1 não cabe no campo \"Código SIGIFS\": ele aceita de -2147483648 a "
+            "2147483647.");
+        QTest::newRow("eleven digits") << "88888888888"
+                                       << "101" << refusal.arg("88888888888");
+        QTest::newRow("one past the largest") << "2147483648"
+                                              << "101" << refusal.arg("2147483648");
+        QTest::newRow("one below the smallest") << "-2147483649"
+                                                << "101" << refusal.arg("-2147483649");
+        QTest::newRow("the largest") << "2147483647"
+                                     << "2147483647"
+                                     << "";
+    }
+    void typedNumberMustFitTheColumn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, refusal);
+        WindowHarness h;
+        h.db.run({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, "
+                                 "'PREFEITURA', 101)")});
+        TFSIGFISEntidade window(h.context());
+        showAndWait(window);
+        window.grid()->setCurrentIndex(window.model()->index(0, 2));
+        typeInto(window.grid(), typed);
+        QTest::keyClick(window.grid()->indexWidget(window.grid()->currentIndex()), Qt::Key_Return);
+        QTRY_VERIFY(!window.grid()->isEditing());
+        QCOMPARE(cell(window.model(), 0, 2), saved);
+
+        QVERIFY(window.save());
+        QCOMPARE(h.scalar("SELECT CODAUDESP FROM TABEMPRESA"), saved);
+        const QString success = QStringLiteral(u"Alteração Salva Com Sucesso!");
+        QCOMPARE(h.messages.last().text, success);
+        if (refusal.isEmpty()) {
+            QCOMPARE(h.messages.size(), 1);
+            return;
+        }
+        QCOMPARE(h.messages.size(), 2);
+        QCOMPARE(h.messages.first().title, QStringLiteral(u"Atenção"));
+        QCOMPARE(h.messages.first().icon, UserMessage::Icon::Warning);
+        QCOMPARE(h.messages.first().text, refusal);
+    }
+
     void entityRefusalIsShownAndStaysPending()
     {
         WindowHarness h;

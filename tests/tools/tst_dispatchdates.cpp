@@ -160,6 +160,54 @@ private slots:
                  QStringLiteral("4"));
     }
 
+    // Dates typed into the DATA cell as a user types them (the mask puts the slashes); Enter
+    // ends the edit. A day that does not exist is said and the cell keeps its date.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a real day") << "15042011"
+                                    << "15/04/2011"
+                                    << "";
+        QTest::newRow("31 February")
+            << "31022011"
+            << "01/01/2011" << QString::fromUtf8("Data inválida: 31/02/2011.");
+        QTest::newRow("month 13") << "10132011"
+                                  << "01/01/2011"
+                                  << QString::fromUtf8("Data inválida: 10/13/2011.");
+    }
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        WindowHarness h;
+        insertAppropriations(h);
+        TFrmFichasDespesa window(h.db.connection(), [] { return std::optional<DatabaseLock>(); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int row = rowOf(window.rows(), QStringLiteral("02.01.002"));
+        window.selectRow(row, 0);
+        QTest::keyClicks(window.grid(), typed.left(1));
+        QWidget* editor = window.grid()->indexWidget(window.grid()->currentIndex());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!window.grid()->isEditing());
+        QCOMPARE(window.model()->index(row, 0).data().toString(), cell);
+        if (message.isEmpty()) {
+            QTest::qWait(50); // a message would come once the editor has closed
+            QVERIFY(h.messages.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(h.messages.size(), 1);
+        QCOMPARE(h.messages.first().title, QStringLiteral(u"Atenção"));
+        QCOMPARE(h.messages.first().icon, UserMessage::Icon::Warning);
+        QCOMPARE(h.messages.first().text, message);
+        QVERIFY(!window.rows().hasChanges());
+    }
+
     void refusedSaveCommitsNothing()
     {
         WindowHarness h;

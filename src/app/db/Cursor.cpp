@@ -2,6 +2,9 @@
 
 #include "app/db/DbInternal.h"
 
+#include <ibase.h>
+
+#include <limits>
 #include <utility>
 
 using namespace Firebird;
@@ -123,6 +126,25 @@ int Cursor::indexOf(QAnyStringView name) const
     if (!d_)
         return -1;
     return d_->st->byName.value(name.toString().toUpper(), -1);
+}
+
+std::optional<IntegerRange> Cursor::integerRange(int index) const
+{
+    if (!d_ || index < 0 || index >= int(d_->st->columns.size()))
+        return std::nullopt;
+    const detail::FieldInfo& info = d_->st->columns[size_t(index)];
+    if (info.scale != 0)
+        return std::nullopt;
+    switch (info.type) {
+    case SQL_SHORT:
+        return IntegerRange{std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case SQL_LONG:
+        return IntegerRange{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    case SQL_INT64:
+        return IntegerRange{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    default:
+        return std::nullopt;
+    }
 }
 
 int Cursor::column(QAnyStringView name) const

@@ -8,12 +8,22 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace sigfis {
 
 namespace detail {
 struct CursorData;
 } // namespace detail
+
+// The whole numbers a column can hold, by its storage type.
+struct IntegerRange {
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+
+    bool contains(qint64 value) const { return value >= minimum && value <= maximum; }
+    bool operator==(const IntegerRange&) const = default;
+};
 
 // Forward-only rows, fetched one at a time into one buffer and decoded when a value is read.
 // Nothing is cached: a value read is always the current row's.
@@ -38,6 +48,9 @@ public:
     QString columnName(int index) const;    // the column's alias, as the statement names it
     int indexOf(QAnyStringView name) const; // case-insensitive, -1 when absent
     int column(QAnyStringView name) const;  // as indexOf, but throws AppError when absent
+    // What a whole-number column (SMALLINT, INTEGER, BIGINT, NUMERIC/DECIMAL of scale 0) can
+    // hold; nothing for any other column. The engine refuses a value outside it.
+    std::optional<IntegerRange> integerRange(int index) const;
 
     bool isNull(int index) const;
     // Text decoded by the column's own character set; numbers and dates as text; "" for NULL.

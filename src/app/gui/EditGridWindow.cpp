@@ -68,6 +68,16 @@ EditGridWindow::EditGridWindow(const EditWindowSetup& setup, TableDescription de
                 refreshDescription();
             });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { refreshDescription(); });
+    // What the user typed and the copy refused is said, once the editor has closed (a box over
+    // an open editor would commit it again when it takes the focus away).
+    connect(model_, &EditableTableModel::valueRefused, this, [this](const QString& text) {
+        if (!grid_->isEditing())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] { showMessages({attentionMessage(UserMessage::Icon::Warning, text)}); },
+            Qt::QueuedConnection);
+    });
     connect(grid_, &GridView::functionKey, this, [this](int key) { functionKey(key); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &EditGridWindow::sortByTitle);
@@ -268,7 +278,7 @@ void EditGridWindow::showMessages(const UserMessages& messages)
 
 void EditGridWindow::showError(const AppError& error)
 {
-    showMessages({attentionMessage(UserMessage::Icon::Error, error.message())});
+    showMessages({attentionMessage(UserMessage::Icon::Error, userErrorText(error))});
 }
 
 } // namespace sigfis::gui

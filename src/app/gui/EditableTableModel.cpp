@@ -128,8 +128,11 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     try {
         rows_.setValue(index.row(), column, value);
-    } catch (const AppError&) {
-        return false; // letters in a number column: the cell keeps its value
+    } catch (const AppError& error) {
+        // Letters or too large a number in a number column, a day that does not exist: the
+        // cell keeps its value.
+        emit valueRefused(error.message());
+        return false;
     }
     emit dataChanged(index, index);
     repaintRow(index.row());

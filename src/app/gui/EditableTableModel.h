@@ -46,6 +46,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    // A value for a cell was refused (it does not fit the column): what the user is told.
+    void valueRefused(const QString& text);
+
 private:
     void repaintRow(int row);
 
