@@ -4,7 +4,7 @@
 // and the scale-N workspace they measure on, built the first time.
 
 #include "app/Tdm.h"
-#include "tools/demo/DemoWorkspace.h"
+#include "demo/DemoWorkspace.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "BenchSupport.h"
 #include "app/Tdm.h"
-#include "reports/engine/ReportEngine.h"
-#include "reports/engine/ReportPreview.h"
+#include "frames/ReportEngine.h"
+#include "frames/ReportPreview.h"
 #include "reports/models/AnnexIX.h"
 
 #include <QApplication>

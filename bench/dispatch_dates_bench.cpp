@@ -7,7 +7,7 @@
 
 #include "SuiteDatabase.h"
 #include "app/db/Connection.h"
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "tools/gui/TFrmFichasDespesa.h"
 
 #include <QApplication>

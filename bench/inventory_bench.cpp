@@ -7,7 +7,7 @@
 
 #include "BenchSupport.h"
 #include "app/Tdm.h"
-#include "reports/engine/ReportEngine.h"
+#include "frames/ReportEngine.h"
 #include "reports/models/Model12.h"
 #include "reports/models/Model18.h"
 

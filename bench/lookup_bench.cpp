@@ -5,11 +5,11 @@
 //
 //   sigfis_lookup_bench [--rows N] [--rounds N]
 
-#include "app/gui/GridView.h"
-#include "app/gui/TableModel.h"
-#include "app/gui/UserDialogs.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
+#include "frames/GridView.h"
+#include "frames/TableModel.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtItems.h"
 #include "mapping/CourtTables.h"
 #include "mapping/MappingContext.h"

@@ -19,11 +19,11 @@
 #include "BenchSupport.h"
 #include "app/AppError.h"
 #include "app/Paths.h"
+#include "app/SuiteRecords.h"
 #include "app/Tdm.h"
+#include "demo/DemoWorkspace.h"
 #include "export/ExportRun.h"
 #include "export/ExportWriters.h"
-#include "export/SuiteRecords.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

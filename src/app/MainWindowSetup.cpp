@@ -2,7 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/CodeMigration.h"
-#include "export/SuiteRecords.h"
+#include "app/SuiteRecords.h"
 
 namespace sigfis {
 

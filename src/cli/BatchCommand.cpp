@@ -3,10 +3,10 @@
 
 #include "app/AppError.h"
 #include "app/Interruption.h"
+#include "app/SuiteRecords.h"
 #include "app/Tdm.h"
 #include "app/db/Connection.h"
 #include "export/ExportRun.h"
-#include "export/SuiteRecords.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "Commands.h"
 
 #include "app/AppError.h"
+#include "app/SuiteRecords.h"
 #include "app/db/Connection.h"
-#include "export/SuiteRecords.h"
 #include "export/UnitCheck.h"
 
 namespace sigfis::cli {

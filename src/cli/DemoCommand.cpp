@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "app/AppError.h"
-#include "tools/demo/DemoWorkspace.h"
+#include "demo/DemoWorkspace.h"
 
 #include <QElapsedTimer>
 

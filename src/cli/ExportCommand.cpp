@@ -2,12 +2,12 @@
 #include "Commands.h"
 
 #include "app/AppError.h"
+#include "app/SuiteRecords.h"
 #include "app/Tdm.h"
 #include "app/text/TextHelpers.h"
 #include "export/ErrorLogFormats.h"
 #include "export/ExportRun.h"
 #include "export/ExportWriters.h"
-#include "export/SuiteRecords.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/IniFile.h"
+#include "app/SuiteRecords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,11 +55,6 @@ UserMessage managingUnitWarning()
                        u"do S I G F I S!\r\rPara isso Utilize o Menu:\r   > Relacionamento "
                        u"das Tabelas\r   >> Relacionamento das Entidades Contábeis "
                        u"(VESK - SIGFIS)"));
-}
-
-bool needsDestination(const QString& entity)
-{
-    return entity != QLatin1String("1");
 }
 
 bool isWholeNumber(const QString& text)

@@ -61,9 +61,6 @@ UserMessage managingUnitWarning();
 // before any statement sees it.
 std::optional<ParameterProblem> checkParameters(const ExportParameters& parameters);
 
-// Every entity but "1" must name a destination unit before it runs.
-bool needsDestination(const QString& entity);
-
 // True when the text is a whole number that may be written into a statement as the entity.
 bool isWholeNumber(const QString& text);
 

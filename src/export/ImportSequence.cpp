@@ -1,6 +1,6 @@
 #include "export/ImportSequence.h"
 
-#include "export/CaseInsensitiveFiles.h"
+#include "app/CaseInsensitiveFiles.h"
 
 namespace sigfis {
 

@@ -3,7 +3,7 @@
 #include "app/GridRules.h"
 #include "data/EditableTable.h"
 #include "data/Table.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 
 #include <QLatin1String>
 

@@ -1,7 +1,7 @@
 #include "mapping/EntityMapping.h"
 
+#include "app/SuiteRecords.h"
 #include "app/db/Connection.h"
-#include "export/SuiteRecords.h"
 
 namespace sigfis::mapping {
 

@@ -5,8 +5,8 @@
 #include "GoldenLines.h"
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
+#include "demo/DemoWorkspace.h"
 #include "export/ExportWriters.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 #include "ExportFixture.h"
 #include "app/AppError.h"
 #include "app/db/Connection.h"
+#include "demo/DemoWorkspace.h"
 #include "export/ExportRun.h"
 #include "export/ExportWriters.h"
 #include "export/layouts/Layouts.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QDir>
 #include <QElapsedTimer>

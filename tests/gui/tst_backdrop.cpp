@@ -1,7 +1,7 @@
 // Dialogs shown over the dimmed backdrop: the levels, the result handed back, nesting up to five,
 // the windows the backdrop sits between, and a dialog that fails to show.
 
-#include "app/TFrmFundo.h"
+#include "frames/TFrmFundo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

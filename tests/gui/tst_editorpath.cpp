@@ -1,10 +1,10 @@
 // The editor with which generated files are opened: its window, the setting it keeps, and
 // starting it on a file.
 
+#include "app/EditorPath.h"
 #include "app/IniFile.h"
-#include "app/gui/UserDialogs.h"
-#include "tools/EditorPath.h"
-#include "tools/TFrmEditorTexto.h"
+#include "frames/UserDialogs.h"
+#include "tools/gui/TFrmEditorTexto.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -4,16 +4,16 @@
 // remembered parameters, the entity box.
 
 #include "ExportFixture.h"
-#include "app/gui/GridView.h"
-#include "app/gui/UserDialogs.h"
 #include "export/ExportWriters.h"
 #include "export/ImportSequence.h"
 #include "export/OutputFolderLock.h"
-#include "export/TFrmPesquisa.h"
-#include "export/TfrmGeraArquivoTXT.h"
-#include "export/TfrmSequenciaImportacao.h"
 #include "export/gui/ErrorLogGrid.h"
 #include "export/gui/FileProgressBar.h"
+#include "export/gui/TfrmGeraArquivoTXT.h"
+#include "export/gui/TfrmSequenciaImportacao.h"
+#include "frames/GridView.h"
+#include "frames/TFrmPesquisa.h"
+#include "frames/UserDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

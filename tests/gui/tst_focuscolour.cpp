@@ -1,6 +1,6 @@
 // The box with the focus is light green, in any window, only where the user types.
 
-#include "app/TFrmPrincipalRJ.h"
+#include "shell/TFrmPrincipalRJ.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 
 #include "ReadOnlyFolder.h"
 #include "SuiteDatabase.h"
-#include "app/gui/UserDialogs.h"
 #include "data/Table.h"
-#include "reports/engine/ReportPreview.h"
+#include "frames/ReportPreview.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/Model17.h"
 #include "reports/models/gui/TFRelD200_Modelo17.h"
 #include "reports/models/gui/TFRelD200_Modelo21.h"

@@ -1,7 +1,7 @@
 // The program speaks Portuguese on any machine: Qt's dialogs, the print preview and the calendar
 // under the C locale.
 
-#include "app/gui/Portuguese.h"
+#include "frames/Portuguese.h"
 
 #include <QCalendarWidget>
 #include <QFileDialog>

@@ -3,9 +3,9 @@
 
 #include "ExportFixture.h"
 #include "app/AppError.h"
-#include "app/Tfrmaguarde.h"
-#include "app/gui/UserDialogs.h"
-#include "export/TfrmGeraArquivoTXT.h"
+#include "export/gui/TfrmGeraArquivoTXT.h"
+#include "frames/Tfrmaguarde.h"
+#include "frames/UserDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

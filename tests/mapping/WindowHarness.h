@@ -6,9 +6,9 @@
 
 #include "SuiteDatabase.h"
 #include "app/UserMessage.h"
-#include "app/gui/UserDialogs.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtTables.h"
 #include "mapping/MappingContext.h"
 

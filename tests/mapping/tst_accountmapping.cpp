@@ -4,8 +4,8 @@
 // that writes account by account and leaves an account the database refuses as it was.
 
 #include "WindowHarness.h"
-#include "app/gui/GridView.h"
-#include "app/gui/TableModel.h"
+#include "frames/GridView.h"
+#include "frames/TableModel.h"
 #include "mapping/AccountMapping.h"
 #include "mapping/gui/AccountMappingModel.h"
 #include "mapping/gui/FileDialogs.h"

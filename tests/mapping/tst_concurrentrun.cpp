@@ -3,10 +3,10 @@
 // neither waits for it nor changes what it writes, and the run does not disturb the save.
 
 #include "ExportFixture.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/UserDialogs.h"
-#include "export/TfrmGeraArquivoTXT.h"
 #include "export/gui/ExportRunThread.h"
+#include "export/gui/TfrmGeraArquivoTXT.h"
+#include "frames/EditableTableModel.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtTables.h"
 #include "mapping/FundingSources.h"
 #include "mapping/MappingContext.h"

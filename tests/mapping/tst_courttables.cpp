@@ -6,11 +6,11 @@
 #include "app/GridRules.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
+#include "frames/ReportEngine.h"
 #include "mapping/CourtItems.h"
 #include "mapping/CourtTables.h"
 #include "mapping/FundingSources.h"
 #include "mapping/RevenueMapping.h"
-#include "reports/engine/ReportEngine.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,9 +3,9 @@
 // into the court's lists with OK and with "&Voltar".
 
 #include "WindowHarness.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
-#include "app/gui/TableModel.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
+#include "frames/TableModel.h"
 #include "mapping/gui/TFFonte.h"
 #include "mapping/gui/TFLFonte.h"
 #include "mapping/gui/TFLReceita.h"

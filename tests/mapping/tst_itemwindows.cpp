@@ -4,16 +4,16 @@
 
 #include "WindowHarness.h"
 #include "app/IniFile.h"
-#include "app/TFrmPrincipalRJ.h"
 #include "app/Tdm.h"
 #include "app/UserRegistry.h"
-#include "app/gui/GridView.h"
-#include "app/gui/TableModel.h"
+#include "frames/GridView.h"
+#include "frames/TableModel.h"
 #include "mapping/gui/TFFonte.h"
 #include "mapping/gui/TFLReceita.h"
 #include "mapping/gui/TFM9.h"
 #include "mapping/gui/TFSIGFISEntidade.h"
 #include "mapping/gui/TFSigfisUnidade.h"
+#include "shell/TFrmPrincipalRJ.h"
 
 #include <QDir>
 #include <QFile>

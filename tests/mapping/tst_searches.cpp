@@ -3,7 +3,7 @@
 // the tree built from rows in any order, its group nodes, PEGA and "&Confirmar".
 
 #include "WindowHarness.h"
-#include "app/gui/GridView.h"
+#include "frames/GridView.h"
 #include "mapping/AccountSearch.h"
 #include "mapping/LinkTree.h"
 #include "mapping/SearchCondition.h"

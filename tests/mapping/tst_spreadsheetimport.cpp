@@ -4,8 +4,8 @@
 // row and column while the files already written stay whole, and the window on a large workbook.
 
 #include "app/AppError.h"
-#include "app/gui/UserDialogs.h"
 #include "data/Table.h"
+#include "frames/UserDialogs.h"
 #include "mapping/SpreadsheetImport.h"
 #include "mapping/gui/TfrmImportaXLS.h"
 

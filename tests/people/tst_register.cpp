@@ -5,8 +5,8 @@
 
 #include "../mapping/WindowHarness.h"
 #include "app/IniFile.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
 #include "people/ResponsibleImports.h"
 #include "people/ResponsiblePersons.h"
 #include "people/gui/TFrmCadResponsaveis.h"

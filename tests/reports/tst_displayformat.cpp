@@ -1,6 +1,6 @@
 // The display patterns of the printed amounts, with Brazilian separators, exactly.
 
-#include "reports/DisplayFormat.h"
+#include "printing/DisplayFormat.h"
 
 #include <QtTest>
 

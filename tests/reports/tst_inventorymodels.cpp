@@ -6,7 +6,7 @@
 #include "ReadOnlyFolder.h"
 #include "SuiteDatabase.h"
 #include "data/Table.h"
-#include "reports/engine/ReportEngine.h"
+#include "frames/ReportEngine.h"
 #include "reports/models/Model11.h"
 #include "reports/models/Model12.h"
 #include "reports/models/Model17.h"

@@ -3,7 +3,7 @@
 
 #include "PdfText.h"
 #include "SuiteDatabase.h"
-#include "reports/engine/ReportEngine.h"
+#include "frames/ReportEngine.h"
 #include "reports/models/AnnexIX.h"
 #include "reports/models/EducationPayments.h"
 #include "reports/models/Model2.h"

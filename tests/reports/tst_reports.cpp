@@ -1,12 +1,12 @@
 // The printed reports, rendered to PDF and read back with poppler's tools.
 
+#include "app/SuiteRecords.h"
 #include "export/ErrorLog.h"
+#include "export/ExportReports.h"
 #include "export/ImportSequence.h"
-#include "export/SuiteRecords.h"
 #include "export/UnitCheck.h"
-#include "reports/DisplayFormat.h"
-#include "reports/ExportReports.h"
-#include "reports/engine/ReportEngine.h"
+#include "frames/ReportEngine.h"
+#include "printing/DisplayFormat.h"
 
 #include <QProcess>
 #include <QRegularExpression>

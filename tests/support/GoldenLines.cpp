@@ -2,8 +2,8 @@
 
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
+#include "demo/DemoWorkspace.h"
 #include "export/ExportWriters.h"
-#include "tools/demo/DemoWorkspace.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // tests (header only: the engine lives in the gui library, which only window and report tests
 // link).
 
-#include "reports/engine/ReportEngine.h"
+#include "frames/ReportEngine.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
+#include "app/SuiteRecords.h"
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
+#include "demo/DemoWorkspace.h"
 #include "export/ExportRun.h"
-#include "export/SuiteRecords.h"
-#include "tools/demo/DemoWorkspace.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
 #include "data/Table.h"
-#include "tools/demo/DemoWorkspace.h"
+#include "demo/DemoWorkspace.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -3,8 +3,8 @@
 // without a date, "&Salvar" by appropriation number, "&Voltar" that writes nothing.
 
 #include "../mapping/WindowHarness.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
 #include "tools/DispatchDates.h"
 #include "tools/gui/TFrmFichasDespesa.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/gui/GridView.h"
-#include "app/gui/TableModel.h"
 #include "data/Table.h"
+#include "frames/GridView.h"
+#include "frames/TableModel.h"
 
 namespace sigfis {
 struct ErrorEntry;

@@ -1,6 +1,6 @@
 #include "mapping/gui/AccountMappingModel.h"
 
-#include "app/gui/GridView.h"
+#include "frames/GridView.h"
 
 namespace sigfis::gui {
 

@@ -1,8 +1,8 @@
 #include "mapping/gui/TFFonte.h"
 
 #include "app/AppError.h"
-#include "app/gui/EditableTableModel.h"
 #include "data/ReferenceTables.h"
+#include "frames/EditableTableModel.h"
 #include "mapping/CourtTables.h"
 #include "mapping/FundingSources.h"
 #include "mapping/gui/TFLFonte.h"

@@ -1,8 +1,8 @@
 #include "mapping/gui/TFLFonte.h"
 
 #include "app/AppError.h"
-#include "app/gui/UserDialogs.h"
 #include "data/ReferenceTables.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtTables.h"
 #include "mapping/FundingSources.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/LookupWindow.h"
+#include "frames/LookupWindow.h"
 #include "mapping/MappingContext.h"
 
 namespace sigfis::gui {

@@ -1,10 +1,10 @@
 #include "mapping/gui/TFLReceita.h"
 
 #include "app/AppError.h"
-#include "app/gui/UserDialogs.h"
 #include "data/ReferenceTables.h"
+#include "frames/ReportEngine.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtTables.h"
-#include "reports/engine/ReportEngine.h"
 
 #include <QLineEdit>
 #include <QPushButton>

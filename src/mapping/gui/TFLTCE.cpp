@@ -1,9 +1,9 @@
 #include "mapping/gui/TFLTCE.h"
 
 #include "app/AppError.h"
-#include "app/gui/GridView.h"
-#include "app/gui/UserDialogs.h"
 #include "data/ReferenceTables.h"
+#include "frames/GridView.h"
+#include "frames/UserDialogs.h"
 #include "mapping/CourtTables.h"
 
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
 #include "mapping/gui/TFM9.h"
 
 #include "app/AppError.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
 #include "data/ReferenceTables.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
 #include "mapping/CourtItems.h"
 #include "mapping/CourtTables.h"
 #include "mapping/RevenueMapping.h"

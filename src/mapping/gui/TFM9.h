@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/EditGridWindow.h"
+#include "frames/EditGridWindow.h"
 #include "mapping/MappingContext.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "mapping/gui/TFSigfisUnidade.h"
 
 #include "app/AppError.h"
-#include "export/SuiteRecords.h"
+#include "app/SuiteRecords.h"
 #include "mapping/EntityMapping.h"
 
 namespace sigfis::gui {

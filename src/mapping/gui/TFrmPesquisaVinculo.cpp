@@ -2,9 +2,9 @@
 
 #include "app/AppError.h"
 #include "app/GridRules.h"
-#include "app/gui/EditGridWindow.h"
-#include "app/gui/GridView.h"
-#include "app/gui/UserDialogs.h"
+#include "frames/EditGridWindow.h"
+#include "frames/GridView.h"
+#include "frames/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

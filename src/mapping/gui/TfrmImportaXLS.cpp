@@ -1,7 +1,7 @@
 #include "mapping/gui/TfrmImportaXLS.h"
 
 #include "app/AppError.h"
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "mapping/SpreadsheetImport.h"
 #include "mapping/gui/FileDialogs.h"
 

@@ -1,14 +1,14 @@
 #include "people/gui/TFrmCadResponsaveis.h"
 
 #include "app/AppError.h"
+#include "app/SuiteRecords.h"
 #include "app/db/Connection.h"
-#include "app/gui/EditGridWindow.h"
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
-#include "app/gui/RegisterModes.h"
-#include "app/gui/UserDialogs.h"
-#include "export/SuiteRecords.h"
-#include "export/TFrmPesquisa.h"
+#include "frames/EditGridWindow.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
+#include "frames/RegisterModes.h"
+#include "frames/TFrmPesquisa.h"
+#include "frames/UserDialogs.h"
 #include "people/ResponsibleImports.h"
 
 #include <QCloseEvent>

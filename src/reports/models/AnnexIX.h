@@ -3,7 +3,7 @@
 #include "app/UserMessage.h"
 #include "app/db/SqlParam.h"
 #include "app/text/Decimal.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/ModelFrame.h"
 
 #include <QHash>

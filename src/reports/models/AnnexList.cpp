@@ -1,7 +1,7 @@
 #include "reports/models/AnnexList.h"
 
 #include "app/AppError.h"
-#include "export/CaseInsensitiveFiles.h"
+#include "app/CaseInsensitiveFiles.h"
 
 #include <QDir>
 #include <QFile>

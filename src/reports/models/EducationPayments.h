@@ -2,7 +2,7 @@
 
 #include "app/db/SqlParam.h"
 #include "app/text/Decimal.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/ModelFrame.h"
 
 namespace sigfis {

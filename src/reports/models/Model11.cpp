@@ -1,7 +1,7 @@
 #include "reports/models/Model11.h"
 
 #include "app/db/Connection.h"
-#include "reports/DisplayFormat.h"
+#include "printing/DisplayFormat.h"
 
 namespace sigfis {
 

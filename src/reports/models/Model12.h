@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/text/Decimal.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/InventoryFrame.h"
 
 namespace sigfis {

@@ -2,7 +2,7 @@
 
 #include "app/UserMessage.h"
 #include "app/text/Decimal.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/InventoryFrame.h"
 
 namespace sigfis {

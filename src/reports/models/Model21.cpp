@@ -4,7 +4,7 @@
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
 #include "data/Table.h"
-#include "reports/DisplayFormat.h"
+#include "printing/DisplayFormat.h"
 #include "reports/models/AmountInWords.h"
 
 namespace sigfis {

@@ -2,7 +2,7 @@
 
 #include "app/db/Connection.h"
 #include "app/text/TextHelpers.h"
-#include "reports/DisplayFormat.h"
+#include "printing/DisplayFormat.h"
 
 namespace sigfis {
 

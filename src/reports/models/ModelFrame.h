@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/ReportContext.h"
 
 #include <QByteArray>

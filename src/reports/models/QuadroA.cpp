@@ -1,7 +1,7 @@
 #include "reports/models/QuadroA.h"
 
 #include "app/db/Connection.h"
-#include "reports/DisplayFormat.h"
+#include "printing/DisplayFormat.h"
 #include "reports/models/ReportContext.h"
 
 namespace sigfis {

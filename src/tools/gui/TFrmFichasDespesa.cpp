@@ -1,7 +1,7 @@
 #include "tools/gui/TFrmFichasDespesa.h"
 
-#include "app/gui/EditableTableModel.h"
-#include "app/gui/GridView.h"
+#include "frames/EditableTableModel.h"
+#include "frames/GridView.h"
 #include "tools/DispatchDates.h"
 
 #include <QDateEdit>

@@ -1,10 +1,10 @@
 #include "reports/models/gui/AnnexWindows.h"
 
 #include "app/AppError.h"
-#include "app/Tfrmaguarde.h"
-#include "app/gui/UserDialogs.h"
-#include "reports/ReportDescription.h"
-#include "reports/engine/ReportPreview.h"
+#include "frames/ReportPreview.h"
+#include "frames/Tfrmaguarde.h"
+#include "frames/UserDialogs.h"
+#include "printing/ReportDescription.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

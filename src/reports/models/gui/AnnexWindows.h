@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Paths.h"
-#include "reports/ReportDescription.h"
+#include "printing/ReportDescription.h"
 #include "reports/models/ReportContext.h"
 
 #include <QDialog>

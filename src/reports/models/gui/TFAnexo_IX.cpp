@@ -1,7 +1,7 @@
 #include "reports/models/gui/TFAnexo_IX.h"
 
 #include "app/db/Connection.h"
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/AnnexIX.h"
 #include "reports/models/gui/TFRelD200_QuadroA.h"
 

@@ -1,6 +1,6 @@
 #include "reports/models/gui/TFAnexo_Pagamentos.h"
 
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/AnnexIX.h"
 #include "reports/models/EducationPayments.h"
 #include "reports/models/gui/TFRelD200_QuadroA.h"

@@ -1,8 +1,8 @@
 #include "reports/models/gui/TFRelD200_Modelo21.h"
 
 #include "app/AppError.h"
-#include "app/gui/UserDialogs.h"
-#include "reports/DisplayFormat.h"
+#include "frames/UserDialogs.h"
+#include "printing/DisplayFormat.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "reports/models/gui/TFRelD200_Modelo5.h"
 
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/Model5.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "reports/models/gui/TFRelD200_Modelo6.h"
 
-#include "app/gui/UserDialogs.h"
 #include "app/text/TextHelpers.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/Model6.h"
 
 #include <QCheckBox>

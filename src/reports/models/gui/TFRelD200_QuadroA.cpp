@@ -1,6 +1,6 @@
 #include "reports/models/gui/TFRelD200_QuadroA.h"
 
-#include "app/gui/UserDialogs.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/QuadroA.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
 
 #include "app/AppError.h"
-#include "app/Tfrmaguarde.h"
-#include "app/gui/UserDialogs.h"
-#include "reports/engine/ReportPreview.h"
+#include "frames/ReportPreview.h"
+#include "frames/Tfrmaguarde.h"
+#include "frames/UserDialogs.h"
 #include "reports/models/AnnexList.h"
 #include "reports/models/Model2.h"
 #include "reports/models/gui/AnnexWindows.h"
