@@ -41,10 +41,9 @@ BoundCondition typedTextCondition(const QString& expression, TextMatch match, co
     }
     const QString cast = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(width);
     BoundCondition condition;
-    condition.sql = match == TextMatch::Equals
-                        ? expression + QStringLiteral(" = ") + cast
-                        : expression + QStringLiteral(" like ") + cast +
-                              QStringLiteral(" escape '\\'");
+    condition.sql = match == TextMatch::Equals ? expression + QStringLiteral(" = ") + cast
+                                               : expression + QStringLiteral(" like ") + cast +
+                                                     QStringLiteral(" escape '\\'");
     condition.params << param;
     return condition;
 }
