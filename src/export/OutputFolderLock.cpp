@@ -1,9 +1,14 @@
 #include "export/OutputFolderLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 namespace sigfis {
+namespace {
+// How old a lock file that names no holder must be before it counts as left behind.
+constexpr qint64 kEmptyLockAgeMs = 2000;
+} // namespace
 
 QString OutputFolderLock::fileName()
 {
@@ -26,6 +31,20 @@ std::optional<QString> OutputFolderLock::take()
 {
     if (lock_.tryLock(0))
         return std::nullopt;
+    // A holder killed between creating the file and writing its name leaves an empty file that
+    // names no process to look for. A live holder writes its name at once and keeps the file
+    // locked while it runs, so an empty file some seconds old whose lock nobody holds any more is
+    // a leftover: removing it fails while any process still holds it.
+    qint64 namedPid = 0;
+    QString namedHost;
+    QString namedProgram;
+    if (lock_.error() == QLockFile::LockFailedError &&
+        !lock_.getLockInfo(&namedPid, &namedHost, &namedProgram)) {
+        const QFileInfo info(pathIn(folder_));
+        const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+        if (qAbs(age) > kEmptyLockAgeMs && lock_.removeStaleLockFile() && lock_.tryLock(0))
+            return std::nullopt;
+    }
 
     const QString folder = QDir::toNativeSeparators(QDir(folder_).absolutePath());
     const QString file = QDir::toNativeSeparators(QFileInfo(pathIn(folder_)).absoluteFilePath());

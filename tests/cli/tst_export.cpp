@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -84,7 +85,12 @@ class TestExportCommand : public QObject {
         process.start(kSigfis, args);
         if (!process.waitForStarted())
             return false;
-        while (!QFile::exists(out + "/.sigfis.lock")) {
+        // Held once the lock file names its holder (it is created empty, then written).
+        const QLockFile lock(out + "/.sigfis.lock");
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        while (!lock.getLockInfo(&pid, &host, &program) || pid != process.processId()) {
             if (process.waitForFinished(1))
                 return false;
         }

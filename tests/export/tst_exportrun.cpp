@@ -21,6 +21,8 @@
 #include <atomic>
 #include <optional>
 
+#include <sys/file.h>
+
 using namespace sigfis;
 using sigfis::test::ExportFixture;
 
@@ -606,6 +608,39 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(settings.errorLogPath));
         QVERIFY(other.isTaken());
         QVERIFY(QFile::exists(OutputFolderLock::pathIn(fx.outputFolder())));
+    }
+
+    // A lock file that names no holder (its holder killed before it wrote its name) is taken
+    // over once it is a few seconds old and nobody holds it; a fresh one, or one still held by a
+    // live process, is not.
+    void lockFileNamingNoHolder_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("left behind") << 60 << false << true;
+        QTest::newRow("just created") << 0 << false << false;
+        QTest::newRow("held by a live process") << 60 << true << false;
+    }
+    void lockFileNamingNoHolder()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, held);
+        QFETCH(bool, taken);
+        QTemporaryDir folder;
+        const QString path = OutputFolderLock::pathIn(folder.path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // empty: no process, program or host
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-ageSeconds);
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        // A holder keeps the file locked (flock) for as long as it runs.
+        if (held)
+            QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+        OutputFolderLock lock(folder.path());
+        const std::optional<QString> refusal = lock.take();
+        QCOMPARE(!refusal.has_value(), taken);
+        QCOMPARE(lock.isTaken(), taken);
+        QVERIFY(QFile::exists(path));
     }
 
     // The run holds its folder while it writes and lets it go however it ends.
