@@ -2,6 +2,8 @@
 // unit an entity gets (here and in a single export), what the summary says, and what is left on
 // disk when the batch is interrupted.
 
+#include "SigfisProcess.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,25 +18,12 @@
 
 namespace {
 
-const QString kSigfis = QStringLiteral(SIGFIS_BINARY_DIR "/src/sigfis");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::kSigfis;
+using test::Run;
 
 Run sigfisRun(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(kSigfis, arguments);
-    Run result;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::sigfisRun(arguments, 300000);
 }
 
 QByteArray contents(const QString& path)

@@ -1,6 +1,8 @@
 // The command line's export, sequence and check-units on a demo workspace: the files, the
 // error log and the exit statuses other tools rely on.
 
+#include "SigfisProcess.h"
+
 #include "data/Table.h"
 #include "export/ErrorLogFormats.h"
 #include "export/LayoutListing.h"
@@ -25,25 +27,12 @@
 
 namespace {
 
-const QString kSigfis = QStringLiteral(SIGFIS_BINARY_DIR "/src/sigfis");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::kSigfis;
+using test::Run;
 
 Run sigfisRun(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(kSigfis, arguments);
-    Run result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::sigfisRun(arguments, 120000);
 }
 
 } // namespace
