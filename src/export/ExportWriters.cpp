@@ -1,63 +1,87 @@
 #include "export/ExportWriters.h"
 
-#include <array>
+#include "export/layouts/Layouts.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace sigfis {
 namespace {
 
-constexpr std::array<WriterEntry, 40> kWriters{{
-    {"GERA_ADCONT", "AdCont.txt", "1. ADITIVO DE CONTRATO"},
-    {"GERA_ADCONV", "AdConv.txt", "2. ADITIVO DE CONVENIO"},
-    {"GERA_ALTORC", "AltOrc.txt", "3. ALTERAÇÃO ORÇAMENTARIA"},
-    {"GERA_APREVREC", "APrevRec.txt", "5. ATUALIZAÇÃO PREVISTA RECEITA"},
-    {"GERA_BILHETE", "Bilhete.txt", "7. BILHETE PASSAGEM"},
-    {"GERA_CONCILIA", "Concilia.txt", "13. CONCILIAÇÃO"},
-    {"GERA_CONTACONT", "ContaCont.txt", "15. CONTA CONTÁBIL"},
-    {"GERA_CONTRATO", "Contrato.txt", "16. CONTRATOS"},
-    {"GERA_CONVENIO", "Convenio.txt", "18. CONVENIOS"},
-    {"GERA_CONVLICT", "ConvLict.txt", "19. CONVIDADOS LICITAÇÃO"},
-    {"GERA_COTACAO", "Cotacao.txt", "20. COTAÇÃO - PARTICIPANTES DA LICITAÇÃO"},
-    {"GERA_DIARIA", "Diaria.txt", "21. DIARIA"},
-    {"GERA_DOTACAO", "Dotacao.txt", "25. DOTAÇÃO ORÇAMENTÁRIA"},
-    {"GERA_EMPENHO", "Empenho.txt", "26. EMPENHOS"},
-    {"GERA_ESPDESP", "EspDesp.txt", "27. ESPECIFICAÇÃO DESPESA"},
-    {"GERA_ESPREC", "EspRec.txt", "28. ESPECIFICAÇÕES RECEITA"},
-    {"GERA_FISCAL", "Fiscal.txt", "30. FISCAL DE OBRA"},
-    {"GERA_ESTOREMP", "EstorEmp.txt", "19. ESTORNO DE EMPENHOS"},
-    {"GERA_FOLHAPGT", "FolhaPgt.txt", "31. FOLHA DE PAGAMENTO"},
-    {"GERA_FONTE", "Fonte.txt", "32. FONTE DE RECURSO"},
-    {"GERA_ITEMLIC", "ItemLic.txt", "33. ITENS LICITAÇÃO"},
-    {"GERA_LIQEMP", "LiqEmp.txt", "34. LIQUIDAÇÃO DESPESA"},
-    {"GERA_MOVCONTA", "MovConta.txt", "35. MOVIMENTO CONTABIL MENSAL"},
-    {"GERA_NOTAFISCAL", "NotaFiscal.txt", "37. NOTA FISCAL"},
-    {"GERA_ORGAO", "Orgao.txt", "42. ORGÃO"},
-    {"GERA_PAGEMP", "PagEmp.txt", "43. PAGAMENTO DE EMPENHOS"},
-    {"GERA_PARTCONV", "PartConv.txt", "44. PARTICIPANTES DE CONVENIO"},
-    {"GERA_PARTLIC", "PartLic.txt", "45. PARTICIPANTES DE LICITAÇÃO"},
-    {"GERA_PREVREC", "PrevRec.txt", "47. PREVISÃO DE RECEITA"},
-    {"GERA_PROCESSO", "Processo.txt", "48. PROCESSO PAGAMENTO"},
-    {"GERA_LICITACA", "Licitaca.txt", "49. PROCESSO LICITARIO"},
-    {"GERA_PROGRAMAPPA", "Programappa.txt", "50. PROGRAMAS PPA"},
-    {"GERA_PROGRAMA", "Programa.txt", "51. PROGRAMA"},
-    {"GERA_PROJATV", "ProjAtv.txt", "53. PROJETO ATIVIDADE"},
-    {"GERA_PUBLIC", "PubLic.txt", "55. PUBLICIDADE LICITAÇÃO"},
-    {"GERA_RECLANC", "RecLanc.txt", "56. RECEITA ARRECADADA"},
-    {"GERA_REGULARIZA", "Regulariza.txt", "58. REGULARIZAÇÃO"},
-    {"GERA_RETENCAO", "Retencao.txt", "61. RETENÇÃO EMPENHO"},
-    {"GERA_UNIDORCA", "UnidOrca.txt", "67. UNIDADE ORÇAMENTARIA"},
-    {"GERA_RESTOSAP", "Restosap.txt", "68. RESTOS A PAGAR - PAGAMENTOS / CANCELAMENTOS"},
-}};
+// The choice list has always offered the court's works files, which the court vetoed: they
+// keep their places in the list but have no layout and can never be ticked.
+struct VetoedItem {
+    int position;
+    const char* item;
+};
+constexpr VetoedItem kVetoedItems[] = {
+    {26, "OBRACONTRATO.TXT (VETADO)"},
+    {27, "OBRAFIS.TXT (VETADO)"},
+    {28, "OBRAMED.TXT (VETADO)"},
+    {29, "OBRA.TXT (VETADO)"},
+};
+
+struct FileTable {
+    std::vector<WriterEntry> writers;
+    QStringList choiceItems;
+};
+
+// Places counted from 1, each taken once: a layout added without its place, or two on one
+// place, stops the program at its first use rather than writing the files out of order.
+template <class T> std::vector<T> inPlaces(std::vector<std::pair<int, T>> placed, const char* what)
+{
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> result;
+    for (auto& [position, value] : placed) {
+        if (position != int(result.size()) + 1)
+            throw std::logic_error(QByteArray("SIGFIS files: no single layout at place ")
+                                       .append(QByteArray::number(int(result.size()) + 1))
+                                       .append(" of the ")
+                                       .append(what)
+                                       .constData());
+        result.push_back(std::move(value));
+    }
+    return result;
+}
+
+FileTable makeFileTable()
+{
+    std::vector<std::pair<int, WriterEntry>> writers;
+    std::vector<std::pair<int, QString>> items;
+    for (const Layout& layout : allLayouts()) {
+        writers.push_back(
+            {layout.runPosition, WriterEntry{layout.writer, layout.file, layout.title}});
+        items.push_back({layout.choicePosition, QString::fromLatin1(layout.file).toUpper()});
+    }
+    for (const VetoedItem& vetoed : kVetoedItems)
+        items.push_back({vetoed.position, QString::fromLatin1(vetoed.item)});
+    FileTable table;
+    table.writers = inPlaces(std::move(writers), "run");
+    for (QString& item : inPlaces(std::move(items), "file choice list"))
+        table.choiceItems << item;
+    return table;
+}
+
+const FileTable& fileTable()
+{
+    static const FileTable table = makeFileTable();
+    return table;
+}
 
 } // namespace
 
 std::span<const WriterEntry> exportWriters()
 {
-    return kWriters;
+    return fileTable().writers;
 }
 
 const WriterEntry* findWriter(QStringView fileName)
 {
-    for (const WriterEntry& entry : kWriters) {
+    for (const WriterEntry& entry : exportWriters()) {
         if (fileName.compare(QLatin1String(entry.file), Qt::CaseInsensitive) == 0)
             return &entry;
     }
@@ -66,7 +90,7 @@ const WriterEntry* findWriter(QStringView fileName)
 
 const WriterEntry* writerNamed(const char* writer)
 {
-    for (const WriterEntry& entry : kWriters) {
+    for (const WriterEntry& entry : exportWriters()) {
         if (qstrcmp(entry.writer, writer) == 0)
             return &entry;
     }
@@ -83,31 +107,7 @@ int sequenceOfTitle(const char* title)
 
 const QStringList& fileChoiceItems()
 {
-    static const QStringList items{
-        QStringLiteral("ADCONT.TXT"),           QStringLiteral("ADCONV.TXT"),
-        QStringLiteral("ALTORC.TXT"),           QStringLiteral("APREVREC.TXT"),
-        QStringLiteral("BILHETE.TXT"),          QStringLiteral("CONCILIA.TXT"),
-        QStringLiteral("CONTACONT.TXT"),        QStringLiteral("CONTRATO.TXT"),
-        QStringLiteral("CONVENIO.TXT"),         QStringLiteral("CONVLICT.TXT"),
-        QStringLiteral("COTACAO.TXT"),          QStringLiteral("DIARIA.TXT"),
-        QStringLiteral("DOTACAO.TXT"),          QStringLiteral("EMPENHO.TXT"),
-        QStringLiteral("ESPDESP.TXT"),          QStringLiteral("ESPREC.TXT"),
-        QStringLiteral("ESTOREMP.TXT"),         QStringLiteral("FISCAL.TXT"),
-        QStringLiteral("FOLHAPGT.TXT"),         QStringLiteral("FONTE.TXT"),
-        QStringLiteral("ITEMLIC.TXT"),          QStringLiteral("LICITACA.TXT"),
-        QStringLiteral("LIQEMP.TXT"),           QStringLiteral("MOVCONTA.TXT"),
-        QStringLiteral("NOTAFISCAL.TXT"),       QStringLiteral("OBRACONTRATO.TXT (VETADO)"),
-        QStringLiteral("OBRAFIS.TXT (VETADO)"), QStringLiteral("OBRAMED.TXT (VETADO)"),
-        QStringLiteral("OBRA.TXT (VETADO)"),    QStringLiteral("ORGAO.TXT"),
-        QStringLiteral("PAGEMP.TXT"),           QStringLiteral("PARTCONV.TXT"),
-        QStringLiteral("PARTLIC.TXT"),          QStringLiteral("PREVREC.TXT"),
-        QStringLiteral("PROCESSO.TXT"),         QStringLiteral("PROGRAMAPPA.TXT"),
-        QStringLiteral("PROGRAMA.TXT"),         QStringLiteral("PROJATV.TXT"),
-        QStringLiteral("PUBLIC.TXT"),           QStringLiteral("RECLANC.TXT"),
-        QStringLiteral("REGULARIZA.TXT"),       QStringLiteral("RESTOSAP.TXT"),
-        QStringLiteral("RETENCAO.TXT"),         QStringLiteral("UNIDORCA.TXT"),
-    };
-    return items;
+    return fileTable().choiceItems;
 }
 
 bool isVetoedItem(const QString& item)

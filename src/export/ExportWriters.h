@@ -7,7 +7,8 @@
 namespace sigfis {
 
 // One SIGFIS file writer of the monthly run: who it is, what it writes, and the title shown in
-// the status list. The run calls them in exactly this order.
+// the status list. The table is made from the layouts' identities (Layout::writer, file, title,
+// runPosition), and the run calls the writers in its order.
 struct WriterEntry {
     const char* writer; // GERA_...
     const char* file;   // exact mixed-case file name
@@ -19,8 +20,8 @@ const WriterEntry* findWriter(QStringView fileName); // case ignored
 const WriterEntry* writerNamed(const char* writer);  // by its GERA_ name; null when none
 int sequenceOfTitle(const char* title);              // "15. CONTA CONTÁBIL" -> 15
 
-// The items of the file choice list, in the list's order. Items ending in "(VETADO)" have no
-// writer and can never be ticked.
+// The items of the file choice list, in the list's order (Layout::choicePosition): each file's
+// name in capitals. Items ending in "(VETADO)" have no writer and can never be ticked.
 const QStringList& fileChoiceItems();
 bool isVetoedItem(const QString& item);
 

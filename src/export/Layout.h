@@ -165,8 +165,16 @@ private:
 // The description of one SIGFIS file. The writer frame runs it: statement, then for each row
 // `beforeRow`, the fields in order, `afterRow` (checks), and nothing else.
 struct Layout {
-    const char* writer = ""; // GERA_..., names the file, title and SEQ
-    int recordLength = 0;    // the sum of the widths, stated so a self-check can hold it
+    // The file's identity, the one place that names it: the run, the status list, the error
+    // log's SEQ (the title's leading number), the file choice list and the listings read it
+    // from here (ExportWriters). Places are counted from 1: the writer's turn in the run, and
+    // the file's item in the choice list, which also keeps the vetoed files' items.
+    const char* writer = ""; // GERA_...
+    const char* file = "";   // exact mixed-case file name
+    const char* title = "";  // status-list title (UTF-8), "15. CONTA CONTÁBIL"
+    int runPosition = 0;
+    int choicePosition = 0;
+    int recordLength = 0; // the sum of the widths, stated so a self-check can hold it
     std::function<SqlText(const RunValues&, WriterState&)> statement;
     std::vector<LayoutField> fields;
     // Work that needs only the run's values (a lookup loaded from whole tables), done on a

@@ -7,6 +7,7 @@
 #include "frames/ReportPreview.h"
 #include "frames/UserDialogs.h"
 #include "reports/models/AnnexList.h"
+#include "reports/models/gui/AnnexEntries.h"
 #include "reports/models/gui/AnnexWindows.h"
 #include "reports/models/gui/TFAnexo_IX.h"
 #include "reports/models/gui/TFRelD200_Modelo5.h"
@@ -115,6 +116,34 @@ private slots:
             QCOMPARE(form.entryState(i), 1);
     }
 
+    void entryTable()
+    {
+        const QList<AnnexEntry>& entries = sigfis::gui::annexEntries();
+        QCOMPARE(entries.size(), 27);
+        QCOMPARE(entries[0].caption, QStringLiteral("MODELO 1"));
+        QCOMPARE(entries[0].templateFile, QStringLiteral("Modelo.01.doc"));
+        QCOMPARE(entries[0].picture, 3);
+        QCOMPARE(entries[1].caption, QStringLiteral("MODELO 2"));
+        QCOMPARE(entries[1].picture, 0);
+        QCOMPARE(entries[11].description, QStringLiteral("Pronunciamento do Diregente - *doc"));
+        QCOMPARE(entries[19].description,
+                 QStringLiteral(u"Bens em Almoxarifado - Termo de Verficação - *doc"));
+        QCOMPARE(entries[24].caption, QStringLiteral("ANEXO IX"));
+        QCOMPARE(entries[25].description,
+                 QStringLiteral(u"Relação de Pagamentos Realizados da Educação"));
+        QCOMPARE(entries[26].caption, QStringLiteral("Quadro A"));
+        QCOMPARE(entries[26].description, QStringLiteral("Consolidado"));
+        int templates = 0;
+        for (const AnnexEntry& entry : entries) {
+            const bool isTemplate = !entry.templateFile.isEmpty();
+            templates += isTemplate;
+            QCOMPARE(entry.description.endsWith(QStringLiteral("*doc")), isTemplate);
+            QCOMPARE(entry.picture, isTemplate ? 3 : 0);
+            QVERIFY(entry.open);
+        }
+        QCOMPARE(templates, 15);
+    }
+
     void noMonth()
     {
         Harness h;
@@ -220,12 +249,15 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("window");
+        QTest::newRow("model 6") << 3 << "FRelD200_Modelo6";
         QTest::newRow("model 11") << 8 << "FRelD200_Modelo11";
         QTest::newRow("model 12") << 9 << "FRelD200_Modelo12";
         QTest::newRow("model 17") << 14 << "FRelD200_Modelo17";
         QTest::newRow("model 18") << 15 << "FRelD200_Modelo18";
         QTest::newRow("model 20") << 17 << "FRelD200_Modelo20";
         QTest::newRow("model 21") << 18 << "FRelD200_Modelo21";
+        QTest::newRow("education payments") << 25 << "FAnexo_Pagamentos";
+        QTest::newRow("quadro A") << 26 << "FRelD200_QuadroA";
     }
     void inventoryEntriesOpenTheirWindows()
     {

@@ -1,5 +1,4 @@
-// The report context of the annex list, the entity and signer lookups, the annex entries and
-// the template copies.
+// The report context of the annex list, the entity and signer lookups and the template copies.
 
 #include "SuiteDatabase.h"
 #include "reports/models/AnnexList.h"
@@ -236,32 +235,6 @@ private slots:
         QCOMPARE(Retorna_Cargo(db.connection(), QStringLiteral("ELABORADO"),
                                QStringLiteral("CONTADOR"), 0, QStringLiteral("NOME")),
                  QString());
-    }
-
-    void annexEntries()
-    {
-        const QList<AnnexEntry>& entries = sigfis::annexEntries();
-        QCOMPARE(entries.size(), 27);
-        QCOMPARE(entries[0].caption, QStringLiteral("MODELO 1"));
-        QCOMPARE(entries[0].templateFile, QStringLiteral("Modelo.01.doc"));
-        QCOMPARE(annexItemPicture(entries[0]), 3);
-        QCOMPARE(entries[1].action, AnnexAction::Model2);
-        QCOMPARE(annexItemPicture(entries[1]), 0);
-        QCOMPARE(entries[11].description, QStringLiteral("Pronunciamento do Diregente - *doc"));
-        QCOMPARE(entries[19].description,
-                 QStringLiteral(u"Bens em Almoxarifado - Termo de Verficação - *doc"));
-        QCOMPARE(entries[24].caption, QStringLiteral("ANEXO IX"));
-        QCOMPARE(entries[25].action, AnnexAction::EducationPayments);
-        QCOMPARE(entries[26].caption, QStringLiteral("Quadro A"));
-        QCOMPARE(entries[26].description, QStringLiteral("Consolidado"));
-        int templates = 0;
-        for (const AnnexEntry& entry : entries) {
-            const bool isTemplate = entry.action == AnnexAction::Template;
-            templates += isTemplate;
-            QCOMPARE(entry.description.endsWith(QStringLiteral("*doc")), isTemplate);
-            QCOMPARE(entry.templateFile.isEmpty(), !isTemplate);
-        }
-        QCOMPARE(templates, 15);
     }
 
     void templateCopies()

@@ -23,6 +23,10 @@ Layout contaCont()
     const Column D_C = column("D_C");
     Layout l;
     l.writer = "GERA_CONTACONT";
+    l.file = "ContaCont.txt";
+    l.title = "15. CONTA CONTÁBIL";
+    l.runPosition = 7;
+    l.choicePosition = 7;
     l.recordLength = 178;
     l.statement = [](const RunValues& run, WriterState&) {
         QString filter1;
@@ -115,6 +119,10 @@ Layout movConta()
     const Column MES = column("MES");
     Layout l;
     l.writer = "GERA_MOVCONTA";
+    l.file = "MovConta.txt";
+    l.title = "35. MOVIMENTO CONTABIL MENSAL";
+    l.runPosition = 23;
+    l.choicePosition = 24;
     l.recordLength = 81;
     l.statement = [](const RunValues& run, WriterState&) {
         const QString filter =
@@ -220,6 +228,10 @@ Layout concilia()
     const Column ORIGEM = column("ORIGEM_LANCAMENTO");
     Layout l;
     l.writer = "GERA_CONCILIA";
+    l.file = "Concilia.txt";
+    l.title = "13. CONCILIAÇÃO";
+    l.runPosition = 6;
+    l.choicePosition = 6;
     l.recordLength = 182;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {

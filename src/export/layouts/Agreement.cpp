@@ -18,6 +18,10 @@ Layout convenio()
     const Column DATA = column("DATA");
     Layout l;
     l.writer = "GERA_CONVENIO";
+    l.file = "Convenio.txt";
+    l.title = "18. CONVENIOS";
+    l.runPosition = 9;
+    l.choicePosition = 9;
     l.recordLength = 354;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -76,6 +80,10 @@ Layout adConv()
     const Column DATAENCERRAMENTO = column("DATAENCERRAMENTO");
     Layout l;
     l.writer = "GERA_ADCONV";
+    l.file = "AdConv.txt";
+    l.title = "2. ADITIVO DE CONVENIO";
+    l.runPosition = 2;
+    l.choicePosition = 2;
     l.recordLength = 805;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -139,6 +147,10 @@ Layout partConv()
     const Column INSMF = column("INSMF");
     Layout l;
     l.writer = "GERA_PARTCONV";
+    l.file = "PartConv.txt";
+    l.title = "44. PARTICIPANTES DE CONVENIO";
+    l.runPosition = 27;
+    l.choicePosition = 32;
     l.recordLength = 275;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off

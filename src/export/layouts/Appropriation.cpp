@@ -20,6 +20,10 @@ Layout dotacao()
     const Column PROJATIV = column("PROJATIV");
     Layout l;
     l.writer = "GERA_DOTACAO";
+    l.file = "Dotacao.txt";
+    l.title = "25. DOTAÇÃO ORÇAMENTÁRIA";
+    l.runPosition = 13;
+    l.choicePosition = 13;
     l.recordLength = 72;
     l.statement = [](const RunValues& run, WriterState&) {
         const QString& SDtIni = run.period.SDtIni;
@@ -105,6 +109,10 @@ Layout altOrc()
     const Column MES = column("MES");
     Layout l;
     l.writer = "GERA_ALTORC";
+    l.file = "AltOrc.txt";
+    l.title = "3. ALTERAÇÃO ORÇAMENTARIA";
+    l.runPosition = 3;
+    l.choicePosition = 3;
     l.recordLength = 226;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off

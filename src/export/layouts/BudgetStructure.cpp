@@ -14,6 +14,10 @@ Layout orgao()
 {
     Layout l;
     l.writer = "GERA_ORGAO";
+    l.file = "Orgao.txt";
+    l.title = "42. ORGÃO";
+    l.runPosition = 25;
+    l.choicePosition = 30;
     l.recordLength = 89;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -50,6 +54,10 @@ Layout unidOrca()
 {
     Layout l;
     l.writer = "GERA_UNIDORCA";
+    l.file = "UnidOrca.txt";
+    l.title = "67. UNIDADE ORÇAMENTARIA";
+    l.runPosition = 39;
+    l.choicePosition = 44;
     l.recordLength = 72;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -74,6 +82,10 @@ Layout programa()
 {
     Layout l;
     l.writer = "GERA_PROGRAMA";
+    l.file = "Programa.txt";
+    l.title = "51. PROGRAMA";
+    l.runPosition = 33;
+    l.choicePosition = 37;
     l.recordLength = 200;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -115,6 +127,10 @@ Layout projAtv()
 {
     Layout l;
     l.writer = "GERA_PROJATV";
+    l.file = "ProjAtv.txt";
+    l.title = "53. PROJETO ATIVIDADE";
+    l.runPosition = 34;
+    l.choicePosition = 38;
     l.recordLength = 644;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -169,6 +185,10 @@ Layout programappa()
 {
     Layout l;
     l.writer = "GERA_PROGRAMAPPA";
+    l.file = "Programappa.txt";
+    l.title = "50. PROGRAMAS PPA";
+    l.runPosition = 32;
+    l.choicePosition = 36;
     l.recordLength = 208;
     l.statement = [](const RunValues&, WriterState&) {
         // clang-format off

@@ -19,6 +19,10 @@ Layout fonte()
     const Column FONCODIGOTCE = column("FONCODIGOTCE");
     Layout l;
     l.writer = "GERA_FONTE";
+    l.file = "Fonte.txt";
+    l.title = "32. FONTE DE RECURSO";
+    l.runPosition = 20;
+    l.choicePosition = 20;
     l.recordLength = 96;
     l.statement = [](const RunValues&, WriterState&) {
         return SqlText(u"SELECT * FROM FONCODIGO");
@@ -55,6 +59,10 @@ Layout espRec()
     const Column COD_TCE = column("COD_TCE");
     Layout l;
     l.writer = "GERA_ESPREC";
+    l.file = "EspRec.txt";
+    l.title = "28. ESPECIFICAÇÕES RECEITA";
+    l.runPosition = 16;
+    l.choicePosition = 16;
     l.recordLength = 75;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -108,6 +116,10 @@ Layout espDesp()
     const Column CATEC = column("CATEC");
     Layout l;
     l.writer = "GERA_ESPDESP";
+    l.file = "EspDesp.txt";
+    l.title = "27. ESPECIFICAÇÃO DESPESA";
+    l.runPosition = 15;
+    l.choicePosition = 15;
     l.recordLength = 125;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {

@@ -48,6 +48,10 @@ Layout empenho()
 
     Layout l;
     l.writer = "GERA_EMPENHO";
+    l.file = "Empenho.txt";
+    l.title = "26. EMPENHOS";
+    l.runPosition = 14;
+    l.choicePosition = 14;
     l.recordLength = 489;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -200,6 +204,10 @@ Layout estorEmp()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_ESTOREMP";
+    l.file = "EstorEmp.txt";
+    l.title = "19. ESTORNO DE EMPENHOS";
+    l.runPosition = 18;
+    l.choicePosition = 17;
     l.recordLength = 193;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {

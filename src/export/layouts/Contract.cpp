@@ -32,6 +32,10 @@ Layout contrato()
     const Column PROJATIV = column("PROJATIV");
     Layout l;
     l.writer = "GERA_CONTRATO";
+    l.file = "Contrato.txt";
+    l.title = "16. CONTRATOS";
+    l.runPosition = 8;
+    l.choicePosition = 8;
     l.recordLength = 419;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -116,6 +120,10 @@ Layout adCont()
     const Column DTLAN = column("DTLAN");
     Layout l;
     l.writer = "GERA_ADCONT";
+    l.file = "AdCont.txt";
+    l.title = "1. ADITIVO DE CONTRATO";
+    l.runPosition = 1;
+    l.choicePosition = 1;
     l.recordLength = 460;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -169,6 +177,10 @@ Layout fiscal()
 {
     Layout l;
     l.writer = "GERA_FISCAL";
+    l.file = "Fiscal.txt";
+    l.title = "30. FISCAL DE OBRA";
+    l.runPosition = 17;
+    l.choicePosition = 18;
     l.recordLength = 100;
     l.statement = [](const RunValues&, WriterState&) {
         return SqlText(u"SELECT * FROM CADFISCAL");

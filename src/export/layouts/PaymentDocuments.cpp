@@ -32,6 +32,10 @@ Layout bilhete()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_BILHETE";
+    l.file = "Bilhete.txt";
+    l.title = "7. BILHETE PASSAGEM";
+    l.runPosition = 5;
+    l.choicePosition = 5;
     l.recordLength = 589;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -78,6 +82,10 @@ Layout diaria()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_DIARIA";
+    l.file = "Diaria.txt";
+    l.title = "21. DIARIA";
+    l.runPosition = 12;
+    l.choicePosition = 12;
     l.recordLength = 464;
     l.statement = [](const RunValues& run, WriterState& writer) {
         // The per-diem mode of the installation, read once for the file.
@@ -161,6 +169,10 @@ Layout folhaPgt()
     const Column MES = column("MES");
     Layout l;
     l.writer = "GERA_FOLHAPGT";
+    l.file = "FolhaPgt.txt";
+    l.title = "31. FOLHA DE PAGAMENTO";
+    l.runPosition = 19;
+    l.choicePosition = 19;
     l.recordLength = 192;
     l.statement = [](const RunValues& run, WriterState&) {
         const QString filter = run.parameters.chCNPJ
@@ -207,6 +219,10 @@ Layout notaFiscal()
     const Column NEMPG = column("NEMPG");
     Layout l;
     l.writer = "GERA_NOTAFISCAL";
+    l.file = "NotaFiscal.txt";
+    l.title = "37. NOTA FISCAL";
+    l.runPosition = 24;
+    l.choicePosition = 25;
     l.recordLength = 291;
     l.statement = [](const RunValues& run, WriterState&) {
         const QString filter = run.parameters.chCNPJ

@@ -23,6 +23,10 @@ Layout processo()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_PROCESSO";
+    l.file = "Processo.txt";
+    l.title = "48. PROCESSO PAGAMENTO";
+    l.runPosition = 30;
+    l.choicePosition = 35;
     l.recordLength = 215;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -88,6 +92,10 @@ Layout regulariza()
     const Column CHEQN = column("CHEQN");
     Layout l;
     l.writer = "GERA_REGULARIZA";
+    l.file = "Regulariza.txt";
+    l.title = "58. REGULARIZAÇÃO";
+    l.runPosition = 37;
+    l.choicePosition = 41;
     l.recordLength = 196;
     l.keepsState<EntryNumbers>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -168,6 +176,10 @@ Layout restosap()
     const Column PROCESSADO = column("PROCESSADO");
     Layout l;
     l.writer = "GERA_RESTOSAP";
+    l.file = "Restosap.txt";
+    l.title = "68. RESTOS A PAGAR - PAGAMENTOS / CANCELAMENTOS";
+    l.runPosition = 40;
+    l.choicePosition = 42;
     l.recordLength = 73;
     // Carried-over payables are only sent for years after 2008.
     l.runs = [](const RunValues& run) { return run.Mexer.trimmed().toInt() > 2008; };

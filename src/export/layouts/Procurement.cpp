@@ -36,6 +36,10 @@ Layout convLict()
     const Column CODIF = column("CODIF");
     Layout l;
     l.writer = "GERA_CONVLICT";
+    l.file = "ConvLict.txt";
+    l.title = "19. CONVIDADOS LICITAÇÃO";
+    l.runPosition = 10;
+    l.choicePosition = 10;
     l.recordLength = 119;
     l.statement = [](const RunValues& run, WriterState&) {
         const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
@@ -86,6 +90,10 @@ Layout cotacao()
     const Column VAUN1 = column("VAUN1");
     Layout l;
     l.writer = "GERA_COTACAO";
+    l.file = "Cotacao.txt";
+    l.title = "20. COTAÇÃO - PARTICIPANTES DA LICITAÇÃO";
+    l.runPosition = 11;
+    l.choicePosition = 11;
     l.recordLength = 115;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -133,6 +141,10 @@ Layout itemLic()
 {
     Layout l;
     l.writer = "GERA_ITEMLIC";
+    l.file = "ItemLic.txt";
+    l.title = "33. ITENS LICITAÇÃO";
+    l.runPosition = 21;
+    l.choicePosition = 21;
     l.recordLength = 139;
     l.statement = [](const RunValues& run, WriterState&) {
         const SqlText FiltroDestino = destinationFilter(run, u"  AND C.destino = ");
@@ -170,6 +182,10 @@ Layout partLic()
     const Column STATUS = column("STATUS");
     Layout l;
     l.writer = "GERA_PARTLIC";
+    l.file = "PartLic.txt";
+    l.title = "45. PARTICIPANTES DE LICITAÇÃO";
+    l.runPosition = 28;
+    l.choicePosition = 33;
     l.recordLength = 127;
     l.statement = [](const RunValues& run, WriterState&) {
         const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
@@ -254,6 +270,10 @@ Layout licitaca()
     const Column DISCR7 = column("DISCR7");
     Layout l;
     l.writer = "GERA_LICITACA";
+    l.file = "Licitaca.txt";
+    l.title = "49. PROCESSO LICITARIO";
+    l.runPosition = 31;
+    l.choicePosition = 22;
     l.recordLength = 605;
     l.statement = [](const RunValues& run, WriterState&) {
         const SqlText FiltroDestino = destinationFilter(run, u"  AND c.destino = ");
@@ -308,6 +328,10 @@ Layout publicidade()
     };
     Layout l;
     l.writer = "GERA_PUBLIC";
+    l.file = "PubLic.txt";
+    l.title = "55. PUBLICIDADE LICITAÇÃO";
+    l.runPosition = 35;
+    l.choicePosition = 39;
     l.recordLength = 110;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {

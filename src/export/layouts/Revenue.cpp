@@ -37,6 +37,10 @@ Layout prevRec()
     const Column CODRE = column("CODRE");
     Layout l;
     l.writer = "GERA_PREVREC";
+    l.file = "PrevRec.txt";
+    l.title = "47. PREVISÃO DE RECEITA";
+    l.runPosition = 29;
+    l.choicePosition = 34;
     l.recordLength = 32;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -91,6 +95,10 @@ Layout aPrevRec()
     const Column MES = column("MES");
     Layout l;
     l.writer = "GERA_APREVREC";
+    l.file = "APrevRec.txt";
+    l.title = "5. ATUALIZAÇÃO PREVISTA RECEITA";
+    l.runPosition = 4;
+    l.choicePosition = 4;
     l.recordLength = 39;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off
@@ -137,6 +145,10 @@ Layout recLanc()
     const Column DOTAC = column("DOTAC");
     Layout l;
     l.writer = "GERA_RECLANC";
+    l.file = "RecLanc.txt";
+    l.title = "56. RECEITA ARRECADADA";
+    l.runPosition = 36;
+    l.choicePosition = 40;
     l.recordLength = 35;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {

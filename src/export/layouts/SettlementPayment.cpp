@@ -23,6 +23,10 @@ Layout liqEmp()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_LIQEMP";
+    l.file = "LiqEmp.txt";
+    l.title = "34. LIQUIDAÇÃO DESPESA";
+    l.runPosition = 22;
+    l.choicePosition = 23;
     l.recordLength = 66;
     l.statement = [](const RunValues& run, WriterState&) {
         const QString creditorFilter =
@@ -68,6 +72,10 @@ Layout pagEmp()
     const Column NEMPG = column("NEMPG");
     Layout l;
     l.writer = "GERA_PAGEMP";
+    l.file = "PagEmp.txt";
+    l.title = "43. PAGAMENTO DE EMPENHOS";
+    l.runPosition = 26;
+    l.choicePosition = 31;
     l.recordLength = 209;
     l.keepsState<State>();
     l.statement = [](const RunValues& run, WriterState&) {
@@ -139,6 +147,10 @@ Layout retencao()
     const Column ANO = column("ANO");
     Layout l;
     l.writer = "GERA_RETENCAO";
+    l.file = "Retencao.txt";
+    l.title = "61. RETENÇÃO EMPENHO";
+    l.runPosition = 38;
+    l.choicePosition = 43;
     l.recordLength = 104;
     l.statement = [](const RunValues& run, WriterState&) {
         // clang-format off

@@ -2,43 +2,17 @@
 
 #include "app/UserMessage.h"
 
-#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace sigfis {
 
-// What choosing an entry of the annex list does.
-enum class AnnexAction {
-    Template, // opens the court's word-processor template
-    Model2,
-    Model5,
-    Model6,
-    Model11,
-    Model12,
-    Model17,
-    Model18,
-    Model20,
-    Model21,
-    AnnexIX,
-    EducationPayments,
-    QuadroA,
-};
-
-struct AnnexEntry {
-    QString caption;
-    QString description;
-    AnnexAction action = AnnexAction::Template;
-    QString templateFile; // "Modelo.01.doc" for the templates
-};
-
-// The documents of Deliberação 200/96, in the list's order.
-const QList<AnnexEntry>& annexEntries();
-
-// Item pictures of the list: templates 3, printed reports 0; state pictures: 1 until the entry
-// has been opened, then 2.
-int annexItemPicture(const AnnexEntry& entry);
+// Item pictures of the annex list (the list itself, with the window each entry opens, is the
+// reports' window part): printed reports 0, word-processor templates 3; state pictures: 1 until
+// the entry has been opened, then 2.
+inline constexpr int kAnnexPictureReport = 0;
+inline constexpr int kAnnexPictureTemplate = 3;
 inline constexpr int kAnnexStateNotOpened = 1;
 inline constexpr int kAnnexStateOpened = 2;
 

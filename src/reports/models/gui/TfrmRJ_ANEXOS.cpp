@@ -1,23 +1,10 @@
 #include "reports/models/gui/TfrmRJ_ANEXOS.h"
 
 #include "app/AppError.h"
-#include "frames/ReportPreview.h"
-#include "frames/Tfrmaguarde.h"
 #include "frames/UserDialogs.h"
 #include "reports/models/AnnexList.h"
-#include "reports/models/Model2.h"
+#include "reports/models/gui/AnnexEntries.h"
 #include "reports/models/gui/AnnexWindows.h"
-#include "reports/models/gui/TFAnexo_IX.h"
-#include "reports/models/gui/TFAnexo_Pagamentos.h"
-#include "reports/models/gui/TFRelD200_Modelo11.h"
-#include "reports/models/gui/TFRelD200_Modelo12.h"
-#include "reports/models/gui/TFRelD200_Modelo17.h"
-#include "reports/models/gui/TFRelD200_Modelo18.h"
-#include "reports/models/gui/TFRelD200_Modelo20.h"
-#include "reports/models/gui/TFRelD200_Modelo21.h"
-#include "reports/models/gui/TFRelD200_Modelo5.h"
-#include "reports/models/gui/TFRelD200_Modelo6.h"
-#include "reports/models/gui/TFRelD200_QuadroA.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,7 +30,7 @@ QIcon itemPicture(int picture)
     painter.setPen(QColor(60, 60, 60));
     painter.setBrush(Qt::white);
     painter.drawRect(2, 0, 11, 15);
-    if (picture == 3) {
+    if (picture == kAnnexPictureTemplate) {
         painter.fillRect(3, 1, 10, 5, QColor(0x2b, 0x57, 0x9a));
         painter.setPen(Qt::white);
         QFont font;
@@ -52,8 +39,9 @@ QIcon itemPicture(int picture)
         painter.setFont(font);
         painter.drawText(QRect(3, 0, 10, 7), Qt::AlignCenter, QStringLiteral("W"));
     }
-    painter.setPen(picture == 3 ? QColor(0x2b, 0x57, 0x9a) : QColor(0x1f, 0x7a, 0x3a));
-    for (int y = picture == 3 ? 8 : 3; y < 14; y += 2)
+    painter.setPen(picture == kAnnexPictureTemplate ? QColor(0x2b, 0x57, 0x9a)
+                                                    : QColor(0x1f, 0x7a, 0x3a));
+    for (int y = picture == kAnnexPictureTemplate ? 8 : 3; y < 14; y += 2)
         painter.drawLine(4, y, 11, y);
     return QIcon(pixmap);
 }
@@ -129,7 +117,7 @@ TfrmRJ_ANEXOS::TfrmRJ_ANEXOS(Connection& connection, PathContext paths, QWidget*
     for (const AnnexEntry& entry : annexEntries()) {
         auto* item = new QTreeWidgetItem(lvAnexos, {entry.caption, entry.description});
         item->setIcon(0, statePicture(kAnnexStateNotOpened));
-        item->setIcon(1, itemPicture(annexItemPicture(entry)));
+        item->setIcon(1, itemPicture(entry.picture));
         item->setData(0, kStateRole, kAnnexStateNotOpened);
     }
     connect(lvAnexos, &QTreeWidget::itemClicked, this,
@@ -188,104 +176,14 @@ void TfrmRJ_ANEXOS::lvAnexosClick(int index)
         UserDialogs::showMessage(this, reportNotAvailableMessage());
         return;
     }
-    const AnnexEntry& entry = entries[index];
     try {
-        switch (entry.action) {
-        case AnnexAction::Template:
-            openTemplate(entry.templateFile);
-            break;
-        case AnnexAction::Model2: {
-            std::optional<ReportDescription> report;
-            {
-                const WaitWindowScope wait(this);
-                report = buildModel2Report(loadModel2(connection_, context_),
-                                           loadModel2Frame(connection_, context_));
-            }
-            showReportPreview(*report, this);
-            break;
-        }
-        case AnnexAction::Model5: {
-            TFRelD200_Modelo5 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model6: {
-            const WaitWindowScope wait(this);
-            TFRelD200_Modelo6 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::QuadroA: {
-            TFRelD200_QuadroA form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::AnnexIX: {
-            TFAnexo_IX form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::EducationPayments: {
-            TFAnexo_Pagamentos form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model11: {
-            TFRelD200_Modelo11 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model12: {
-            TFRelD200_Modelo12 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model17: {
-            TFRelD200_Modelo17 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model18: {
-            const WaitWindowScope wait(this);
-            TFRelD200_Modelo18 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model20: {
-            const WaitWindowScope wait(this);
-            TFRelD200_Modelo20 form(windows, this);
-            form.exec();
-            break;
-        }
-        case AnnexAction::Model21: {
-            const WaitWindowScope wait(this);
-            TFRelD200_Modelo21 form(windows, this);
-            form.exec();
-            break;
-        }
-        }
+        entries[index].open(windows, this);
     } catch (const AppError& error) {
         UserDialogs::showMessage(this, attentionMessage(UserMessage::Icon::Error, error.message()));
     }
     QTreeWidgetItem* item = lvAnexos->topLevelItem(index);
     item->setData(0, kStateRole, kAnnexStateOpened);
     item->setIcon(0, statePicture(kAnnexStateOpened));
-}
-
-void TfrmRJ_ANEXOS::openTemplate(const QString& fileName)
-{
-    const QString refbas = DEVOLVE_CAMINHO(QStringLiteral("RD"), paths_);
-    const QString data = DEVOLVE_CAMINHO(QStringLiteral("D"), paths_);
-    const TemplateCopy copy = prepareTemplate(refbas, data, fileName);
-    if (copy.message) {
-        UserDialogs::showMessage(this, *copy.message);
-        return;
-    }
-    if (!openDocument(copy.path))
-        UserDialogs::showMessage(
-            this, attentionMessage(UserMessage::Icon::Error,
-                                   QStringLiteral(u"Não foi possível abrir o arquivo ") +
-                                       QDir::toNativeSeparators(copy.path)));
 }
 
 } // namespace sigfis::gui

@@ -35,7 +35,6 @@ public:
 private:
     void FormShow();
     void cboEntidadeChange();
-    void openTemplate(const QString& fileName);
 
     Connection& connection_;
     PathContext paths_;
