@@ -4,7 +4,6 @@
 #include "app/Interruption.h"
 #include "app/db/Connection.h"
 #include "data/ReferenceTables.h"
-#include "export/BackgroundWork.h"
 #include "export/ExportWriters.h"
 #include "export/OutputFolderLock.h"
 #include "export/RecordFile.h"
@@ -319,15 +318,14 @@ void ExportRun::startPreload(const Layout& layout)
     if (!entry || !values_.parameters.isTicked(QString::fromLatin1(entry->file)) ||
         (layout.runs && !layout.runs(values_)))
         return;
+    // On a second attachment, so that it overlaps the run's statements on another core; where
+    // none can be opened, a preload runs on the run's connection when its writer waits for it.
     if (!preloadWork_)
-        preloadWork_ = std::make_unique<BackgroundWork>(connection_);
-    Preload preload;
-    preload.result = std::make_shared<std::shared_ptr<const Preloaded>>();
-    preload.ticket = preloadWork_->post([load = layout.preload, run = values_,
-                                         result = preload.result](BackgroundWork::Context& c) {
-        *result = load(c.connection(), run);
-    });
-    preloads_.emplace(&layout, std::move(preload));
+        preloadWork_ = std::make_unique<Worker>(connection_, Worker::Fallback::RunInWait);
+    preloads_.emplace(
+        &layout, preloadWork_->post([load = layout.preload, run = values_](Worker::Context& c) {
+            return load(c.connection(), run);
+        }));
 }
 
 void ExportRun::writeFiles(std::span<const WriterEntry> writers)
@@ -365,10 +363,7 @@ void ExportRun::writeFiles(std::span<const WriterEntry> writers)
                 startPreload(*layout);
                 WriterTurn::PreloadWait preloaded;
                 if (const auto it = preloads_.find(layout); it != preloads_.end()) {
-                    preloaded = [work = preloadWork_.get(), preload = it->second] {
-                        work->wait(preload.ticket);
-                        return *preload.result;
-                    };
+                    preloaded = [preload = it->second] { return preload.get(); };
                 }
                 auto turn = std::make_shared<WriterTurn>(entry, *layout, values_,
                                                          settings_.checkOnly, preloaded);

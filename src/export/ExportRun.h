@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UserMessage.h"
+#include "app/db/Worker.h"
 #include "export/ErrorLog.h"
 #include "export/ErrorLogFormats.h"
 #include "export/ExportParameters.h"
@@ -16,7 +17,6 @@
 
 namespace sigfis {
 
-class BackgroundWork;
 class Connection;
 class ReferenceCodes;
 struct WriterEntry;
@@ -155,12 +155,8 @@ private:
     QString writing_; // the file being written, until its status is written
     int total_ = 0;
     // The preloads of the run, on a second attachment of their own, and what each has loaded.
-    struct Preload {
-        qint64 ticket = 0;
-        std::shared_ptr<std::shared_ptr<const Preloaded>> result;
-    };
-    std::unique_ptr<BackgroundWork> preloadWork_;
-    std::map<const Layout*, Preload> preloads_;
+    std::unique_ptr<Worker> preloadWork_;
+    std::map<const Layout*, Worker::Ticket<std::shared_ptr<const Preloaded>>> preloads_;
     RunOutcome outcome_;
 };
 

@@ -214,11 +214,9 @@ WriterLanes::WriterLanes(Connection& connection, int lanes) : first_(connection)
     for (int i = 0; i < std::max(lanes, 1); ++i) {
         auto lane = std::make_unique<Lane>();
         if (i == 0)
-            lane->connection = &first_;
+            lane->worker = Worker::onLent(first_);
         lanes_.push_back(std::move(lane));
     }
-    for (auto& lane : lanes_)
-        lane->thread = std::thread([this, l = lane.get()] { laneLoop(*l); });
 }
 
 WriterLanes::~WriterLanes()
@@ -229,25 +227,20 @@ WriterLanes::~WriterLanes()
 void WriterLanes::stop()
 {
     abandonAll();
+    // The turns end at their next row; their statements are not cancelled (see abandonAll), so
+    // each lane's worker is let go only once its turn has ended.
+    std::vector<std::unique_ptr<Worker>> workers;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
     for (auto& lane : lanes_) {
-        if (lane->thread.joinable())
-            lane->thread.join();
+        if (lane->written.isValid())
+            lane->written.wait(); // a turn keeps its own error
+        workers.push_back(std::move(lane->worker));
     }
-    for (auto& lane : lanes_) {
-        if (lane->own) {
-            try {
-                lane->own->close();
-            } catch (const std::exception&) {
-                // Only read from; nothing is lost.
-            }
-            lane->own.reset();
-        }
-    }
+    // The lanes' own attachments close with their workers.
+    workers.clear();
 }
 
 bool WriterLanes::isFree(const Lane& lane) const
@@ -269,30 +262,34 @@ bool WriterLanes::hasFreeLane()
 bool WriterLanes::start(const std::shared_ptr<WriterTurn>& turn)
 {
     std::unique_lock lock(mutex_);
+    if (stopping_)
+        return false;
     for (auto& lane : lanes_) {
         if (!isFree(*lane))
             continue;
-        if (!lane->connection) {
+        if (!lane->worker) {
             // Attached only when a second file is to be written at once: a run of one file
             // pays for no other attachment.
             lock.unlock();
-            std::unique_ptr<Connection> own;
-            try {
-                own = std::make_unique<Connection>(first_.attachAnother());
-            } catch (const std::exception&) {
-                // A server that refuses another attachment: the files go one after another.
-            }
+            auto worker = std::make_unique<Worker>(first_);
+            const bool attached = worker->waitReady();
             lock.lock();
-            if (!own) {
+            if (!attached) {
+                // A server that refuses another attachment: the files go one after another.
                 lane->attachFailed = true;
                 continue;
             }
-            lane->own = std::move(own);
-            lane->connection = lane->own.get();
+            lane->worker = std::move(worker);
         }
         lane->turn = turn;
-        lock.unlock();
-        changed_.notify_all();
+        Lane* l = lane.get();
+        lane->written = lane->worker->post([this, l, turn](Worker::Context& c) {
+            turn->run(c.connection(), abandon_, *this);
+            std::lock_guard lock(mutex_);
+            if (l->turn == turn)
+                l->turn.reset();
+            changed_.notify_all();
+        });
         return true;
     }
     return false;
@@ -319,23 +316,6 @@ void WriterLanes::abandonAll()
 void WriterLanes::changed()
 {
     changed_.notify_all();
-}
-
-void WriterLanes::laneLoop(Lane& lane)
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || (lane.turn && !lane.turn->news_.finished); });
-        if (stopping_)
-            return;
-        std::shared_ptr<WriterTurn> turn = lane.turn;
-        lock.unlock();
-        turn->run(*lane.connection, abandon_, *this);
-        lock.lock();
-        if (lane.turn == turn)
-            lane.turn.reset();
-        changed_.notify_all();
-    }
 }
 
 } // namespace sigfis

@@ -10,6 +10,7 @@
 // place when it reports the file, and deletes it when the file is never reported (a cancel or
 // a failure of an earlier file), so the folder only ever holds what the run has reported.
 
+#include "app/db/Worker.h"
 #include "export/ErrorLog.h"
 #include "export/ExportRun.h"
 #include "export/RecordFile.h"
@@ -23,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace sigfis {
@@ -86,7 +86,7 @@ private:
     News news_; // guarded by the lanes' lock
 };
 
-// The lanes: threads that each write one turn at a time on their own attachment.
+// The lanes: workers that each write one turn at a time on their own attachment.
 class WriterLanes {
 public:
     // Lane 0 uses `connection` (the run's own); the others attach again when first needed.
@@ -113,13 +113,13 @@ public:
 private:
     friend class WriterTurn;
     struct Lane {
-        std::thread thread;
+        // The first lane runs on the run's connection, which the run leaves to it; the others
+        // on an attachment of their own.
+        std::unique_ptr<Worker> worker;
         std::shared_ptr<WriterTurn> turn; // the turn it writes, until finished
-        Connection* connection = nullptr;
-        std::unique_ptr<Connection> own; // the lane's attachment (lanes after the first)
+        Worker::Ticket<void> written;     // the turn's job
         bool attachFailed = false;
     };
-    void laneLoop(Lane& lane);
     bool isFree(const Lane& lane) const;
     // Called by a turn: something to show, or finished.
     void changed();
